@@ -1,0 +1,86 @@
+// The operations the key loops and the title run over and over.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "display/machine.h"
+#include "headlessHost.h"
+
+namespace rozed {
+namespace {
+
+// Polls find no key: an endless run of idle polls.
+class IdleHost : public HeadlessHost {
+public:
+    std::optional<KeyValue> nextKey(const Screen&) override { return std::nullopt; }
+};
+
+void fillScene(Machine& m) {
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 320; ++x) m.setPoint(x, y, (x ^ y) & 3);
+}
+
+void copyPut26x42(benchmark::State& state) {
+    IdleHost host;
+    Machine m{host};
+    fillScene(m);
+    std::array<std::uint8_t, 484> buffer{};
+    m.captureRect(148, 41, 173, 82, buffer);
+    for (auto _ : state) {
+        m.putImage(148, 110, buffer, PutMode::copy);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(copyPut26x42);
+
+void capture26x42(benchmark::State& state) {
+    IdleHost host;
+    Machine m{host};
+    fillScene(m);
+    std::array<std::uint8_t, 484> buffer{};
+    for (auto _ : state) {
+        m.captureRect(148, 41, 173, 82, buffer);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(capture26x42);
+
+void printThatScrolls(benchmark::State& state) {
+    IdleHost host;
+    Machine m{host};
+    m.setTextWindow(21, 25);
+    m.moveCursor(25, 1);
+    for (auto _ : state) m.printText("Your aggressor batters you for ", true);
+}
+BENCHMARK(printThatScrolls);
+
+// One poll of a key wait: the put of the background under the player, then
+// a key read that finds nothing.
+void keyWaitPollWithNoKey(benchmark::State& state) {
+    IdleHost host;
+    Machine m{host};
+    fillScene(m);
+    std::array<std::uint8_t, 484> buffer{};
+    m.captureRect(148, 41, 173, 82, buffer);
+    for (auto _ : state) {
+        m.putImage(148, 110, buffer, PutMode::copy);
+        benchmark::DoNotOptimize(m.readKey());
+    }
+}
+BENCHMARK(keyWaitPollWithNoKey);
+
+void titleSlide(benchmark::State& state) {
+    IdleHost host;
+    Machine m{host};
+    std::array<std::uint8_t, 4004> title{};
+    fillScene(m);
+    m.captureRect(0, 0, 319, 49, title);
+    for (auto _ : state)
+        for (int y = 30; y >= 0; --y) m.putImage(0, y, title, PutMode::copy);
+}
+BENCHMARK(titleSlide);
+
+}  // namespace
+}  // namespace rozed
+
+BENCHMARK_MAIN();

@@ -1,0 +1,20 @@
+#pragma once
+// Writing the screen (or any RGB picture) as a PNG file.
+#include <string>
+#include <vector>
+
+#include "display/screen.h"
+
+namespace rozed {
+
+// Returns an empty string on success, else what went wrong.
+std::string writePng(const std::string& path, const std::vector<Rgb>& pixels, int width, int height);
+
+// The screen as the player sees it, at 1x (320 x 200, or 640 x 200 in the text mode).
+inline std::string writeScreenPng(const std::string& path, const Screen& screen) {
+    std::vector<Rgb> pixels;
+    screen.render(pixels);
+    return writePng(path, pixels, screen.renderWidth(), screenHeight);
+}
+
+}  // namespace rozed

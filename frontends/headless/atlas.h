@@ -1,0 +1,12 @@
+#pragma once
+// The atlas: every place as a player arriving from the left sees it, a contact
+// sheet of all places, and a sheet of every picture file, written as PNGs.
+#include <string>
+
+#include "game/game.h"
+
+namespace rozed {
+
+int writeAtlas(Game& g, const std::string& outDir);
+
+}  // namespace rozed

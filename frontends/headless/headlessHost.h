@@ -1,0 +1,36 @@
+#pragma once
+// The host of the headless driver and of the scenario tests: keys from a
+// script, a virtual clock that never sleeps, and a log of every sound.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/host.h"
+
+namespace rozed {
+
+class HeadlessHost : public Host {
+public:
+    explicit HeadlessHost(std::vector<KeyValue> keys = {}) : keys_(std::move(keys)) {}
+
+    std::optional<KeyValue> nextKey(const Screen&) override;
+    void sound(const Screen&, double hz, double seconds, double silenceAfter) override;
+    void pause(const Screen&, double seconds) override { clock_ += seconds; }
+    double timeOfDay() override;
+
+    void addKeys(const std::vector<KeyValue>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+    std::size_t keysLeft() const { return keys_.size() - next_; }
+    double virtualSeconds() const { return clock_; }
+    // One line per note, tone or rest: "tone HZ SECONDS" or "rest SECONDS".
+    const std::string& soundLog() const { return soundLog_; }
+    void keepSoundLog(bool keep) { keepSoundLog_ = keep; }
+
+private:
+    std::vector<KeyValue> keys_;
+    std::size_t next_ = 0;
+    double clock_ = 0;
+    bool keepSoundLog_ = true;
+    std::string soundLog_;
+};
+
+}  // namespace rozed

@@ -1,0 +1,458 @@
+#include "display/machine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "display/failure.h"
+#include "display/font.h"
+
+namespace rozed {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t maxPictureFileBytes = 1 << 16;
+constexpr int maxTypedLength = 255;
+constexpr double lowestTone = 37.0;
+constexpr double highestTone = 32767.0;
+
+bool readWholeFile(const std::string& name, std::size_t cap, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_regular_file(name, ec)) return false;
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    out.assign(cap + 1, '\0');
+    in.read(out.data(), static_cast<std::streamsize>(out.size()));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return !in.bad();
+}
+
+std::string lowerCase(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+}  // namespace
+
+bool Machine::isUnsafeFileName(std::string_view name) {
+    if (name.empty() || name.size() > 64 || name == "." || name == "..") return true;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) return true;
+    return false;
+}
+
+void Machine::fail(std::string_view file, std::string_view what) const {
+    std::string message(file);
+    if (!message.empty()) message += ": ";
+    message += what;
+    throw DisplayFailure(message);
+}
+
+// ---- modes and colours ----
+
+void Machine::setGraphicsMode() {
+    if (screen_.mode == ScreenMode::graphics) return;
+    screen_.mode = ScreenMode::graphics;
+    setTextWindow();
+    clearScreen();
+}
+
+void Machine::setTextMode() {
+    if (screen_.mode == ScreenMode::text) return;
+    screen_.mode = ScreenMode::text;
+    setTextWindow();
+    clearScreen();
+}
+
+void Machine::setPalette(int background, int palette) {
+    if (background < 0 || background > 15 || palette < 0 || palette > 1) fail("", "a palette out of range");
+    screen_.background = background;
+    screen_.palette = palette;
+}
+
+void Machine::setBackground(int colour) {
+    if (colour < 0 || colour > 15) fail("", "a background colour out of range");
+    screen_.background = colour;
+}
+
+void Machine::setTextColours(int foreground, int background, int border) {
+    if (foreground < 0 || foreground > 15 || background < 0 || background > 15 || border < 0 || border > 15)
+        fail("", "a text colour out of range");
+    screen_.textForeground = foreground;
+    screen_.textBackground = background;
+    screen_.border = border;
+}
+
+// ---- text window and printing ----
+
+void Machine::transcriptBreak() {
+    if (transcript_ && !transcript_->empty() && transcript_->back() != '\n') *transcript_ += '\n';
+}
+
+void Machine::transcriptText(std::string_view text) {
+    if (transcript_ && !echoing_) *transcript_ += text;
+}
+
+void Machine::setTextWindow(int topRow, int bottomRow) {
+    if (topRow < 1 || bottomRow > textRows || topRow > bottomRow) fail("", "a text window out of range");
+    top_ = topRow;
+    bottom_ = bottomRow;
+    row_ = top_;
+    column_ = 1;
+    transcriptBreak();
+}
+
+void Machine::setTextWindow() { setTextWindow(1, textRows); }
+
+void Machine::clearRows(int fromRow, int toRow) {
+    if (screen_.mode == ScreenMode::graphics) {
+        std::fill(screen_.pixels.begin() + (fromRow - 1) * 8 * screenWidth, screen_.pixels.begin() + toRow * 8 * screenWidth, 0);
+        std::fill(screen_.graphicsChars.begin() + (fromRow - 1) * graphicsColumns,
+                  screen_.graphicsChars.begin() + toRow * graphicsColumns, ' ');
+    } else {
+        const TextCell blank{' ', static_cast<std::uint8_t>(screen_.textForeground), static_cast<std::uint8_t>(screen_.textBackground)};
+        std::fill(screen_.cells.begin() + (fromRow - 1) * textModeColumns, screen_.cells.begin() + toRow * textModeColumns, blank);
+    }
+}
+
+void Machine::clearScreen() {
+    clearRows(1, textRows);
+    row_ = top_;
+    column_ = 1;
+    transcriptBreak();
+}
+
+void Machine::clearTextWindow() {
+    clearRows(top_, bottom_);
+    row_ = top_;
+    column_ = 1;
+    transcriptBreak();
+}
+
+void Machine::moveCursor(int row, int column) {
+    if (row < 1 || row > textRows || column < 1 || column > screen_.columns()) fail("", "a cursor position out of range");
+    row_ = row;
+    column_ = column;
+    transcriptBreak();
+}
+
+void Machine::scrollWindow() {
+    if (screen_.mode == ScreenMode::graphics) {
+        auto& px = screen_.pixels;
+        std::copy(px.begin() + top_ * 8 * screenWidth, px.begin() + bottom_ * 8 * screenWidth,
+                  px.begin() + (top_ - 1) * 8 * screenWidth);
+        auto& ch = screen_.graphicsChars;
+        std::copy(ch.begin() + top_ * graphicsColumns, ch.begin() + bottom_ * graphicsColumns,
+                  ch.begin() + (top_ - 1) * graphicsColumns);
+    } else {
+        auto& cells = screen_.cells;
+        std::copy(cells.begin() + top_ * textModeColumns, cells.begin() + bottom_ * textModeColumns,
+                  cells.begin() + (top_ - 1) * textModeColumns);
+    }
+    clearRows(bottom_, bottom_);
+}
+
+void Machine::nextRow() {
+    column_ = 1;
+    if (row_ == bottom_) scrollWindow();
+    else if (row_ < textRows) ++row_;
+}
+
+void Machine::putChar(char c) {
+    if (screen_.mode == ScreenMode::graphics) {
+        const auto& rows = glyph(static_cast<unsigned char>(c));
+        const int x0 = (column_ - 1) * 8, y0 = (row_ - 1) * 8;
+        for (int y = 0; y < 8; ++y) {
+            std::uint8_t* line = screen_.pixels.data() + (y0 + y) * screenWidth + x0;
+            for (int x = 0; x < 8; ++x) line[x] = (rows[y] & (0x80 >> x)) ? 3 : 0;
+        }
+        screen_.graphicsChars[(row_ - 1) * graphicsColumns + (column_ - 1)] = c;
+    } else {
+        screen_.cells[(row_ - 1) * textModeColumns + (column_ - 1)] =
+            TextCell{c, static_cast<std::uint8_t>(screen_.textForeground), static_cast<std::uint8_t>(screen_.textBackground)};
+    }
+    if (++column_ > screen_.columns()) nextRow();
+}
+
+void Machine::printItem(std::string_view item) {
+    const int width = screen_.columns();
+    const int length = static_cast<int>(item.size());
+    // Measure first: an item that fits a whole row but not the rest of this
+    // one starts on the next row; a longer one is broken where the row ends.
+    if (column_ != 1 && length > width - column_ + 1 && length <= width) nextRow();
+    transcriptText(item);
+    for (char c : item) putChar(c);
+}
+
+void Machine::printText(std::string_view text, bool endLine) {
+    printItem(text);
+    if (endLine) {
+        nextRow();
+        if (transcript_ && !echoing_) *transcript_ += '\n';
+    }
+}
+
+void Machine::printNumber(double value, bool endLine) {
+    // A sign position (blank or minus), the digits, one blank.
+    std::string item = value < 0 ? "-" : " ";
+    item += plainNumber(std::fabs(value));
+    item += ' ';
+    printText(item, endLine);
+}
+
+void Machine::printField8(std::string_view text) {
+    std::string field(text.substr(0, 8));
+    field.resize(8, ' ');
+    printText(field, true);
+}
+
+KeyValue Machine::readKey() {
+    if (auto key = host_.nextKey(screen_)) {
+        ++keysRead_;
+        return *key;
+    }
+    return {};
+}
+
+KeyValue Machine::waitKey() {
+    for (;;)
+        if (KeyValue key = readKey(); !key.empty()) return key;
+}
+
+std::string Machine::inputLine(std::string_view prompt) {
+    printText(prompt, false);
+    std::string typed;
+    echoing_ = true;
+    for (;;) {
+        const KeyValue key = waitKey();
+        if (key.isScan()) continue;
+        const char c = key.text()[0];
+        if (c == '\r' || c == '\n') break;
+        if (c == '\b') {
+            if (typed.empty()) continue;
+            typed.pop_back();
+            if (column_ > 1) --column_;
+            else if (row_ > top_) { --row_; column_ = screen_.columns(); }
+            putChar(' ');
+            if (column_ > 1) --column_;
+            else if (row_ > top_) { --row_; column_ = screen_.columns(); }
+            continue;
+        }
+        // Double quotes would break the record a name is saved in; other
+        // control keys have no meaning here.
+        if (c < 32 || c > 126 || c == '"' || static_cast<int>(typed.size()) >= maxTypedLength) continue;
+        typed += c;
+        putChar(c);
+    }
+    echoing_ = false;
+    if (transcript_) *transcript_ += typed + '\n';
+    nextRow();
+    const auto first = typed.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+}
+
+double Machine::inputNumber(std::string_view prompt) {
+    for (;;) {
+        const std::string answer = inputLine(prompt);
+        try {
+            ItemReader reader(answer);
+            if (answer.empty()) return 0;
+            const double value = reader.readNumber();
+            if (reader.atEnd()) return value;
+        } catch (const DisplayFailure&) {
+        }
+        printText("?Redo from start", true);
+    }
+}
+
+// ---- drawing ----
+
+void Machine::drawLine(int x1, int y1, int x2, int y2, int colour, std::uint16_t style) {
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (int i = 0;; ++i) {
+        if (style & (0x8000 >> (i & 15))) screen_.setPixel(x1, y1, colour);
+        if (x1 == x2 && y1 == y2) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x1 += sx; }
+        if (e2 <= dx) { err += dx; y1 += sy; }
+    }
+}
+
+void Machine::drawBox(int x1, int y1, int x2, int y2, int colour) {
+    drawLine(x1, y1, x2, y1, colour);
+    drawLine(x1, y2, x2, y2, colour);
+    drawLine(x1, y1, x1, y2, colour);
+    drawLine(x2, y1, x2, y2, colour);
+}
+
+void Machine::fillBox(int x1, int y1, int x2, int y2, int colour) {
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    for (int y = std::max(y1, 0); y <= std::min(y2, screenHeight - 1); ++y)
+        for (int x = std::max(x1, 0); x <= std::min(x2, screenWidth - 1); ++x) screen_.setPixel(x, y, colour);
+}
+
+void Machine::setPoint(int x, int y, int colour) { screen_.setPixel(x, y, colour); }
+
+void Machine::drawCircle(int cx, int cy, int radius, int colour) {
+    // Pixels of this screen are taller than wide (5:6), so the vertical
+    // radius is shortened to keep the circle round on a 4:3 display.
+    if (radius < 0) return;
+    const double ry = radius * 5.0 / 6.0;
+    const int steps = std::max(16, radius * 8);
+    for (int i = 0; i < steps; ++i) {
+        const double a = 2 * 3.14159265358979 * i / steps;
+        screen_.setPixel(cx + static_cast<int>(std::lround(radius * std::cos(a))),
+                         cy + static_cast<int>(std::lround(ry * std::sin(a))), colour);
+    }
+}
+
+void Machine::captureRect(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
+    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= screenWidth || std::max(y1, y2) < 0 || std::min(y1, y2) >= screenHeight)
+        fail("", "a capture outside the screen");
+    if (!captureBlock(screen_, x1, y1, x2, y2, buffer)) fail("", "a capture larger than its buffer");
+}
+
+void Machine::loadPicture(std::string_view fileName, std::span<std::uint8_t> buffer) {
+    // Short names are compared without regard to case, and "heart." is the
+    // name heart without an extension.
+    std::string name = lowerCase(fileName);
+    if (!name.empty() && name.back() == '.') name.pop_back();
+    if (isUnsafeFileName(name)) fail(fileName, "not a file name of the current directory");
+    std::string bytes;
+    if (!readWholeFile(name, maxPictureFileBytes, bytes)) fail(fileName, "cannot be opened");
+    if (bytes.size() > maxPictureFileBytes) fail(fileName, "too large to be a picture file");
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (const std::string_view fault = checkPictureFile(file); !fault.empty()) fail(fileName, fault);
+    const std::size_t length = file[5] | (file[6] << 8);
+    if (length > buffer.size())
+        fail(fileName, "its image of " + std::to_string(length) + " bytes does not fit its buffer of " +
+                           std::to_string(buffer.size()) + " bytes");
+    std::copy_n(file.begin() + pictureHeaderBytes, length, buffer.begin());
+}
+
+void Machine::putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode) {
+    if (x < 0 || x >= screenWidth || y < 0 || y >= screenHeight) fail("", "a picture put outside the screen");
+    BlockSize size;
+    if (!readBlockSize(buffer, size)) fail("", "a picture buffer that holds no whole image");
+    putBlock(screen_, x, y, buffer, mode);
+}
+
+// ---- sound and time ----
+
+void Machine::playTone(double hz, double ticks) {
+    if (!(hz >= lowestTone && hz <= highestTone) || !(ticks >= 0 && ticks <= 65535)) fail("", "a tone out of range");
+    host_.sound(screen_, hz, ticks / ticksPerSecond, 0.0);
+}
+
+void Machine::playMusic(std::string_view music) {
+    playMusicString(music, music_, [this](double hz, double seconds, double silence) {
+        host_.sound(screen_, hz, seconds, silence);
+    });
+}
+
+void Machine::idlePause(int counts) {
+    if (counts > 0) host_.pause(screen_, counts * idleCountSeconds);
+}
+
+void Machine::seedRandomFromClock() {
+    random_.seed(fixedSeed_ ? *fixedSeed_ : static_cast<std::uint64_t>(host_.timeOfDay() * 1000.0));
+}
+
+// ---- text files ----
+
+void Machine::openTextFile(std::string_view name, bool forWriting) {
+    closeTextFile();
+    if (isUnsafeFileName(name)) fail(name, "not a file name of the current directory");
+    file_.name = std::string(name);
+    file_.forWriting = forWriting;
+    file_.contents.clear();
+    if (!forWriting) {
+        if (!readWholeFile(file_.name, maxTextFileBytes, file_.contents)) fail(name, "cannot be opened");
+        if (const std::string_view fault = checkTextBytes(file_.contents); !fault.empty()) fail(name, fault);
+        file_.reader.emplace(file_.contents);
+    }
+    file_.open = true;
+}
+
+std::string Machine::readText() {
+    if (!file_.open || file_.forWriting) fail("", "no file open for reading");
+    try {
+        return file_.reader->readText();
+    } catch (const DisplayFailure& f) {
+        const std::string name = file_.name;
+        closeTextFile();  // a failed read leaves no file open
+        fail(name, f.what());
+    }
+}
+
+double Machine::readNumber() {
+    if (!file_.open || file_.forWriting) fail("", "no file open for reading");
+    try {
+        return file_.reader->readNumber();
+    } catch (const DisplayFailure& f) {
+        const std::string name = file_.name;
+        closeTextFile();
+        fail(name, f.what());
+    }
+}
+
+void Machine::writeRecord(std::initializer_list<RecordValue> values) {
+    if (!file_.open || !file_.forWriting) fail("", "no file open for writing");
+    writeRecordLine(file_.contents, values);
+}
+
+void Machine::closeTextFile() {
+    if (!file_.open) return;
+    file_.open = false;
+    file_.reader.reset();
+    if (!file_.forWriting) return;
+    const std::string finalName = file_.name;
+    const std::string tempName = finalName + ".new";
+    if (pendingCount_ == pending_.size()) discardWrites();
+    {
+        std::ofstream out(tempName, std::ios::binary | std::ios::trunc);
+        out.write(file_.contents.data(), static_cast<std::streamsize>(file_.contents.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            fs::remove(tempName, ec);
+            discardWrites();
+            fail(finalName, "cannot be written");
+        }
+    }
+    pending_[pendingCount_++] = {finalName, tempName};
+}
+
+void Machine::commitWrites() {
+    for (std::size_t i = 0; i < pendingCount_; ++i) {
+        std::error_code ec;
+        fs::rename(pending_[i].tempName, pending_[i].finalName, ec);
+        if (ec) {
+            const std::string name = pending_[i].finalName;
+            for (std::size_t j = i; j < pendingCount_; ++j) fs::remove(pending_[j].tempName, ec);
+            pendingCount_ = 0;
+            fail(name, "cannot be written");
+        }
+    }
+    pendingCount_ = 0;
+}
+
+void Machine::discardWrites() {
+    for (std::size_t i = 0; i < pendingCount_; ++i) {
+        std::error_code ec;
+        fs::remove(pending_[i].tempName, ec);
+    }
+    pendingCount_ = 0;
+}
+
+}  // namespace rozed

@@ -1,0 +1,140 @@
+#pragma once
+// The machine the game runs on: screen modes and colours, the text grid with
+// its window, cursor and printing rules, drawing and image blocks, picture
+// files, the speaker and music strings, the key queue, the idle pause, random
+// numbers and sequential text files. Every other part of the game reaches the
+// outside world only through this class and the Host behind it.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "display/host.h"
+#include "display/image.h"
+#include "display/items.h"
+#include "display/key.h"
+#include "display/music.h"
+#include "display/random.h"
+#include "display/screen.h"
+
+namespace rozed {
+
+// One count of the idle pause. Every pause of the game scales with it.
+constexpr double idleCountSeconds = 0.00025;
+// The speaker's clock tick.
+constexpr double ticksPerSecond = 18.2;
+// Line styles: the most significant bit governs a line's first pixel.
+constexpr std::uint16_t solidLine = 0xFFFF;
+
+class Machine {
+public:
+    explicit Machine(Host& host) : host_(host) {}
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    Host& host() { return host_; }
+
+    // Modes and colours
+    void setGraphicsMode();
+    void setTextMode();
+    void setPalette(int background, int palette);
+    void setBackground(int colour);
+    void setTextColours(int foreground, int background, int border);
+
+    // Text window, cursor and printing
+    void setTextWindow(int topRow, int bottomRow);
+    void setTextWindow();  // the whole screen
+    void clearScreen();
+    void clearTextWindow();
+    void moveCursor(int row, int column);
+    void printText(std::string_view text, bool endLine);
+    void printNumber(double value, bool endLine);
+    void printField8(std::string_view text);
+    std::string inputLine(std::string_view prompt);
+    double inputNumber(std::string_view prompt);
+    int cursorRow() const { return row_; }
+    int cursorColumn() const { return column_; }
+    int windowTop() const { return top_; }
+    int windowBottom() const { return bottom_; }
+
+    // Keyboard
+    KeyValue readKey();
+    KeyValue waitKey();  // reads until a key comes
+    std::uint64_t keysRead() const { return keysRead_; }
+
+    // Drawing
+    void drawLine(int x1, int y1, int x2, int y2, int colour, std::uint16_t style = solidLine);
+    void drawBox(int x1, int y1, int x2, int y2, int colour);
+    void fillBox(int x1, int y1, int x2, int y2, int colour);
+    void setPoint(int x, int y, int colour);
+    void drawCircle(int cx, int cy, int radius, int colour);
+    void captureRect(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
+    void loadPicture(std::string_view fileName, std::span<std::uint8_t> buffer);
+    void putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode);
+
+    // Sound and time
+    void playTone(double hz, double ticks);
+    void playMusic(std::string_view music);
+    void idlePause(int counts);
+
+    // Random numbers
+    void seedRandomFromClock();
+    void fixRandomSeed(std::uint64_t seed) { fixedSeed_ = seed; }
+    int randomBelow(int n) { return random_.below(n); }
+
+    // Sequential text files, one open at a time, in the current directory
+    void openTextFile(std::string_view name, bool forWriting);
+    std::string readText();
+    double readNumber();
+    void writeRecord(std::initializer_list<RecordValue> values);
+    void closeTextFile();
+    // Writes stay beside their final names until committed, so that a set of
+    // files (a saved game's pair) replaces the old set only when all are whole.
+    void commitWrites();
+    void discardWrites();
+
+    // Everything printed, for the headless driver: a new line where the game
+    // ends a line or moves the cursor; typed answers as typed. Off when null.
+    void setTranscript(std::string* transcript) { transcript_ = transcript; }
+
+    // A name the machine refuses to open: it would reach outside the current directory.
+    static bool isUnsafeFileName(std::string_view name);
+
+private:
+    [[noreturn]] void fail(std::string_view file, std::string_view what) const;
+    void putChar(char c);
+    void nextRow();
+    void scrollWindow();
+    void clearRows(int fromRow, int toRow);
+    void transcriptBreak();
+    void transcriptText(std::string_view text);
+    void printItem(std::string_view item);
+
+    Host& host_;
+    Screen screen_;
+    int top_ = 1, bottom_ = textRows;
+    int row_ = 1, column_ = 1;
+    bool echoing_ = false;
+    MusicSettings music_;
+    RandomGenerator random_;
+    std::optional<std::uint64_t> fixedSeed_;
+    std::uint64_t keysRead_ = 0;
+    std::string* transcript_ = nullptr;
+
+    struct OpenFile {
+        bool open = false;
+        bool forWriting = false;
+        std::string name;
+        std::string contents;  // read: the whole file; write: the lines so far
+        std::optional<ItemReader> reader;
+    } file_;
+    struct PendingWrite {
+        std::string finalName;
+        std::string tempName;
+    };
+    std::array<PendingWrite, 4> pending_{};
+    std::size_t pendingCount_ = 0;
+};
+
+}  // namespace rozed

@@ -1,0 +1,21 @@
+#include "game/game.h"
+
+#include "display/failure.h"
+
+namespace rozed {
+
+void runGame(Game& g, Next next) {
+    while (next.entry) {
+        try {
+            next = next.entry(g);
+        } catch (const DisplayFailure&) {
+            g.m.closeTextFile();
+            g.m.discardWrites();
+            if (!g.failureTrap.entry || g.keysAtLastFailure == g.m.keysRead()) throw;
+            g.keysAtLastFailure = g.m.keysRead();
+            next = g.failureTrap;
+        }
+    }
+}
+
+}  // namespace rozed

@@ -1,0 +1,126 @@
+// The three text pages of the main menu, shown in the 80-column text mode:
+// the introduction (five story pages), the instructions and the ordering page.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "display/failure.h"
+#include "shell/shell.h"
+
+namespace rozed {
+
+namespace {
+
+namespace colour {
+constexpr int black = 0, blue = 1, green = 2, cyan = 3, red = 4, brown = 6, lightRed = 12, lightMagenta = 13;
+}
+
+constexpr std::array<std::string_view, 5> storyFiles = {"story2.txt", "story3.txt", "story4.txt", "story5.txt", "story6.txt"};
+constexpr int storyItems = 12;
+constexpr int instructionItems = 17;
+
+template <std::size_t N>
+void readPage(Machine& m, std::string_view file, std::array<std::string, N>& items) {
+    m.openTextFile(file, false);
+    for (std::string& item : items) item = m.readText();
+    m.closeTextFile();
+}
+
+Next backToMenu(Game& g) {
+    g.m.setGraphicsMode();
+    g.m.setPalette(0, 0);
+    return {mainMenu};
+}
+
+// A page file that cannot be read ends the program before the failure trap
+// is set; once it is set, the player goes back to the menu in the graphics
+// mode instead of being left in the text mode.
+template <class Page>
+Next showPage(Game& g, Page page) {
+    try {
+        return page(g);
+    } catch (const DisplayFailure&) {
+        if (!g.failureTrap.entry) throw;
+        g.m.closeTextFile();
+        return backToMenu(g);
+    }
+}
+
+}  // namespace
+
+Next showIntroduction(Game& g) {
+    return showPage(g, [](Game& game) {
+        Machine& m = game.m;
+        m.setTextMode();
+        m.setTextColours(colour::red, colour::black, colour::black);
+        for (std::string_view file : storyFiles) {
+            std::array<std::string, storyItems> items;
+            readPage(m, file, items);
+            // From the outside rows towards the middle: items 1, 12, 2, 11, ...
+            for (int k = 0; k < storyItems / 2; ++k) {
+                for (const int item : {k + 1, storyItems - k}) {
+                    m.moveCursor(2 * item - 1, 1);
+                    m.printText(items[item - 1], true);
+                }
+            }
+            m.moveCursor(25, 23);
+            m.setTextColours(colour::cyan, colour::black, colour::black);
+            pressSpace(game);
+            m.setTextColours(colour::red, colour::black, colour::black);
+            m.clearScreen();
+        }
+        return backToMenu(game);
+    });
+}
+
+Next showInstructions(Game& g) {
+    return showPage(g, [](Game& game) {
+        Machine& m = game.m;
+        m.clearScreen();
+        m.setTextMode();
+        m.setTextColours(colour::blue, colour::black, colour::black);
+        std::array<std::string, instructionItems> items;
+        readPage(m, "instruct.txt", items);
+        for (int item = 1; item <= instructionItems; ++item) {
+            const int row = item <= 2 ? item : item <= 12 ? item + 1 : item + 2;
+            m.moveCursor(row, 1);
+            m.printText(items[item - 1], true);
+        }
+        m.moveCursor(25, 23);
+        m.setTextColours(colour::cyan, colour::black, colour::black);
+        pressSpace(game);
+        return backToMenu(game);
+    });
+}
+
+namespace {
+struct OrderLine {
+    int row, column, colour;
+    std::string_view text;
+};
+constexpr std::array<OrderLine, 14> orderLines = {{
+    {1, 24, colour::lightRed, "Registration Information"},
+    {3, 1, colour::brown, "PLACEHOLDER"},
+}};
+}  // namespace
+
+Next showOrderingPage(Game& g) {
+    Machine& m = g.m;
+    m.clearScreen();
+    m.setTextMode();
+    for (const OrderLine& line : orderLines) {
+        if (line.text.empty()) continue;
+        m.setTextColours(line.colour, colour::black, colour::black);
+        m.moveCursor(line.row, line.column);
+        m.printText(line.text, true);
+    }
+    m.moveCursor(25, 24);
+    m.setTextColours(colour::blue, colour::black, colour::black);
+    pressSpace(g);
+    m.setGraphicsMode();
+    m.setPalette(0, 0);
+    m.clearScreen();
+    return {mainMenu};
+}
+
+}  // namespace rozed

@@ -1,0 +1,18 @@
+#pragma once
+// The program shell: start-up and title, the main menu, the text pages,
+// and the press-space prompt that every part uses to let a message be read.
+#include "game/game.h"
+
+namespace rozed {
+
+Next restartGame(Game& g);
+Next mainMenu(Game& g);
+Next showIntroduction(Game& g);
+Next showInstructions(Game& g);
+Next showOrderingPage(Game& g);
+
+// Prints "Press <SPACE BAR> to continue." without ending the line and waits
+// for the space bar, ignoring every other key.
+void pressSpace(Game& g);
+
+}  // namespace rozed

@@ -1,0 +1,73 @@
+// Start-up: seed, conversation table, start values, the title sequence with
+// its music and slide, the credits, then the main menu.
+#include <array>
+#include <string_view>
+
+#include "shell/shell.h"
+
+namespace rozed {
+
+namespace {
+
+struct CreditLine {
+    int row, column;
+    std::string_view text;
+};
+// Printed after the title has slid up; the first one sits under the title.
+constexpr std::array<CreditLine, 7> credits = {{
+    {6, 28, "(c) MMXXVI"},
+    {10, 1, "Made by the Rozed Evoruzod team."},
+    {11, 1, "Pictures, words and songs all our own."},
+    {13, 1, "Free to play, free to copy and to share:"},
+    {14, 1, "pass it on to a friend, unchanged."},
+    {16, 1, "For the brave of Rozed Evoruzod, and for"},
+    {17, 1, "all who wait for the plague to lift."},
+}};
+
+constexpr std::string_view titleMusic = "p2 o2 l4 c c b- c l1 a-";
+
+Next startUpSequence(Game& g, bool seed) {
+    Machine& m = g.m;
+    if (seed) m.seedRandomFromClock();
+    m.setTextWindow();
+    m.openTextFile("data1", false);
+    for (std::string& line : g.s.talkLines) line = m.readText();
+    m.closeTextFile();
+    g.s.startValues();
+    m.clearScreen();
+    m.setGraphicsMode();
+    m.setPalette(0, 0);
+    m.loadPicture("title.dat", g.s.fullImage);
+    m.putImage(0, 30, g.s.fullImage, PutMode::copy);
+    m.playMusic(titleMusic);
+    m.playTone(39, 20);
+    m.playTone(37, 30);
+    for (int y = 30; y >= 0; --y) {
+        m.putImage(0, y, g.s.fullImage, PutMode::copy);
+        m.host().frame(m.screen());
+    }
+    m.idlePause(4000);
+    for (const CreditLine& line : credits) {
+        m.moveCursor(line.row, line.column);
+        m.printText(line.text, true);
+    }
+    m.moveCursor(25, 1);
+    pressSpace(g);
+    m.clearScreen();
+    return {mainMenu};
+}
+
+}  // namespace
+
+Next programStart(Game& g) { return startUpSequence(g, true); }
+
+// A restart keeps the running random sequence rather than seeding it anew.
+Next restartGame(Game& g) { return startUpSequence(g, false); }
+
+void pressSpace(Game& g) {
+    g.m.printText("Press <SPACE BAR> to continue.", false);
+    while (!g.m.readKey().isChar(' ')) {
+    }
+}
+
+}  // namespace rozed

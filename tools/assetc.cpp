@@ -1,0 +1,269 @@
+// The asset compiler. Turns the text sources under assets/ into the files the
+// game reads, refusing with the file and the reason anything that would not fit:
+//   assetc pictures MANIFEST SOURCEDIR OUTDIR   XPM pictures -> picture files
+//   assetc font FONT.txt OUT.cpp                the 8 x 8 font -> C++ table
+//   assetc png PICTURE OUT.png PALETTE [SCALE]  a picture file -> PNG, to look at
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/image.h"
+#include "display/screen.h"
+#include "pngFile.h"
+
+namespace {
+
+using namespace rozed;
+
+struct Error {
+    std::string message;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw Error{path + ": cannot be opened"};
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw Error{path + ": cannot be written"};
+}
+
+// The RGB values a picture source may use, by palette: colour 0 black, then 1..3.
+const std::array<std::array<std::string, 4>, 2> paletteHex = {{
+    {"#000000", "#00AA00", "#AA0000", "#AA5500"},
+    {"#000000", "#55FFFF", "#FF55FF", "#FFFFFF"},
+}};
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> colours;  // colour numbers, row by row
+};
+
+// Reads an XPM whose colours are those of the given palette.
+Picture readXpm(const std::string& path, int palette) {
+    const std::string text = readFile(path);
+    std::vector<std::string> strings;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            if (end == std::string::npos) break;
+            i = end + 1;
+        } else if (text[i] == '"') {
+            const std::size_t end = text.find('"', i + 1);
+            if (end == std::string::npos) throw Error{path + ": a quoted line is not closed"};
+            strings.push_back(text.substr(i + 1, end - i - 1));
+            i = end;
+        }
+    }
+    if (strings.empty()) throw Error{path + ": no XPM header"};
+    int ncolours = 0, cpp = 0;
+    Picture p;
+    if (std::sscanf(strings[0].c_str(), "%d %d %d %d", &p.width, &p.height, &ncolours, &cpp) != 4 || cpp < 1 ||
+        p.width <= 0 || p.height <= 0)
+        throw Error{path + ": a bad XPM header"};
+    if (strings.size() < 1 + static_cast<std::size_t>(ncolours + p.height))
+        throw Error{path + ": fewer rows than the header says"};
+    std::map<std::string, std::uint8_t> keys;
+    for (int i = 0; i < ncolours; ++i) {
+        const std::string& line = strings[1 + i];
+        const std::string key = line.substr(0, cpp);
+        std::istringstream rest(line.substr(cpp));
+        std::string word, value;
+        while (rest >> word)
+            if (word == "c") rest >> value;
+        value = upper(value);
+        if (value == "NONE" || value == "BLACK") value = "#000000";
+        const auto& hexes = paletteHex[palette];
+        const auto found = std::find(hexes.begin(), hexes.end(), value);
+        if (found == hexes.end())
+            throw Error{path + ": colour " + value + " is not one of palette " + std::to_string(palette)};
+        keys[key] = static_cast<std::uint8_t>(found - hexes.begin());
+    }
+    for (int y = 0; y < p.height; ++y) {
+        const std::string& row = strings[1 + ncolours + y];
+        if (row.size() != static_cast<std::size_t>(p.width * cpp))
+            throw Error{path + ": row " + std::to_string(y + 1) + " is not " + std::to_string(p.width) + " pixels wide"};
+        for (int x = 0; x < p.width; ++x) {
+            const auto k = keys.find(row.substr(static_cast<std::size_t>(x * cpp), static_cast<std::size_t>(cpp)));
+            if (k == keys.end()) throw Error{path + ": row " + std::to_string(y + 1) + " uses an undefined colour"};
+            p.colours.push_back(k->second);
+        }
+    }
+    return p;
+}
+
+std::string pictureFileBytes(const Picture& p) {
+    const std::size_t rowBytes = static_cast<std::size_t>((p.width + 3) / 4);
+    const std::size_t n = blockBytes(p.width, p.height);
+    std::string bytes(pictureHeaderBytes + n, '\0');
+    auto* b = reinterpret_cast<std::uint8_t*>(bytes.data());
+    b[0] = pictureTag;
+    b[1] = 0x00; b[2] = 0xB8;  // where the screen of such a machine lives; ignored when loading
+    b[5] = static_cast<std::uint8_t>(n & 0xFF);
+    b[6] = static_cast<std::uint8_t>(n >> 8);
+    std::uint8_t* block = b + pictureHeaderBytes;
+    block[0] = static_cast<std::uint8_t>((p.width * 2) & 0xFF);
+    block[1] = static_cast<std::uint8_t>((p.width * 2) >> 8);
+    block[2] = static_cast<std::uint8_t>(p.height & 0xFF);
+    block[3] = static_cast<std::uint8_t>(p.height >> 8);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            block[4 + y * rowBytes + x / 4] |= static_cast<std::uint8_t>(p.colours[y * p.width + x] << (6 - 2 * (x % 4)));
+    return bytes;
+}
+
+// Manifest lines: NAME CAPACITY MAXWIDTH MAXHEIGHT PALETTE [exactwidth]
+// "heart." is the file "heart"; its source is heart.xpm, that of "sn.scr" is sn.scr.xpm.
+int compilePictures(const std::string& manifest, const std::string& sourceDir, const std::string& outDir,
+                    bool allowMissing) {
+    std::istringstream lines(readFile(manifest));
+    std::string line;
+    int failures = 0, count = 0;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string name, flag;
+        std::size_t capacity = 0;
+        int maxWidth = 0, maxHeight = 0, palette = 1;
+        if (!(fields >> name >> capacity >> maxWidth >> maxHeight >> palette))
+            throw Error{manifest + ": a bad line: " + line};
+        fields >> flag;
+        std::string outName = name, source = name;
+        if (outName.back() == '.') outName.pop_back();
+        if (source.size() > 4 && source.compare(source.size() - 4, 4, ".dat") == 0) source.resize(source.size() - 4);
+        if (source.back() == '.') source.pop_back();
+        source = sourceDir + "/" + source + ".xpm";
+        try {
+            std::ifstream probe(source);
+            if (!probe && allowMissing) {
+                std::cerr << "assetc: warning: " << source << " is missing\n";
+                continue;
+            }
+            const Picture p = readXpm(source, palette);
+            const std::size_t bytes = blockBytes(p.width, p.height);
+            const std::string size = std::to_string(p.width) + " x " + std::to_string(p.height);
+            if (bytes > capacity)
+                throw Error{source + ": " + size + " takes " + std::to_string(bytes) + " bytes, more than the " +
+                            std::to_string(capacity) + " of its buffer"};
+            if (p.width > maxWidth || p.height > maxHeight)
+                throw Error{source + ": " + size + " is larger than the " + std::to_string(maxWidth) + " x " +
+                            std::to_string(maxHeight) + " it must fit"};
+            if (flag == "exactwidth" && p.width != maxWidth)
+                throw Error{source + ": must be exactly " + std::to_string(maxWidth) + " wide"};
+            writeFile(outDir + "/" + outName, pictureFileBytes(p));
+            ++count;
+        } catch (const Error& e) {
+            std::cerr << "assetc: " << e.message << "\n";
+            ++failures;
+        }
+    }
+    if (failures == 0) std::cout << "assetc: " << count << " pictures\n";
+    return failures == 0 ? 0 : 1;
+}
+
+int compileFont(const std::string& path, const std::string& outPath) {
+    std::istringstream lines(readFile(path));
+    std::array<std::array<std::uint8_t, 8>, 256> glyphs{};
+    std::array<bool, 256> defined{};
+    std::string line;
+    int current = -1, row = 0, lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        if (line.rfind("char ", 0) == 0) {
+            if (current >= 0 && row != 8) throw Error{path + ": glyph " + std::to_string(current) + " has not 8 rows"};
+            current = std::stoi(line.substr(5));
+            if (current < 0 || current > 255) throw Error{path + ": character code out of range"};
+            defined[static_cast<std::size_t>(current)] = true;
+            row = 0;
+            continue;
+        }
+        if (current < 0 || row >= 8 || line.size() != 8)
+            throw Error{path + ":" + std::to_string(lineNumber) + ": a glyph row must be 8 of '#' and '.'"};
+        std::uint8_t bits = 0;
+        for (int x = 0; x < 8; ++x) {
+            if (line[x] == '#') bits |= static_cast<std::uint8_t>(0x80 >> x);
+            else if (line[x] != '.') throw Error{path + ":" + std::to_string(lineNumber) + ": only '#' and '.'"};
+        }
+        glyphs[static_cast<std::size_t>(current)][static_cast<std::size_t>(row++)] = bits;
+    }
+    if (current >= 0 && row != 8) throw Error{path + ": the last glyph has not 8 rows"};
+    for (int c = 32; c < 127; ++c)
+        if (!defined[static_cast<std::size_t>(c)]) throw Error{path + ": no glyph for character " + std::to_string(c)};
+    std::ostringstream out;
+    out << "// Generated from assets/font/font8x8.txt by assetc. Do not edit.\n"
+        << "#include \"display/font.h\"\n\nnamespace rozed {\n\nnamespace {\n"
+        << "constexpr std::array<std::array<std::uint8_t, 8>, 256> glyphs = {{\n";
+    for (const auto& g : glyphs) {
+        out << "    {{";
+        for (int r = 0; r < 8; ++r) out << (r ? ", " : "") << static_cast<int>(g[static_cast<std::size_t>(r)]);
+        out << "}},\n";
+    }
+    out << "}};\n}  // namespace\n\n"
+        << "const std::array<std::uint8_t, 8>& glyph(unsigned char ch) { return glyphs[ch]; }\n\n}  // namespace rozed\n";
+    writeFile(outPath, out.str());
+    return 0;
+}
+
+int pictureToPng(const std::string& path, const std::string& outPath, int palette, int scale) {
+    const std::string bytes = readFile(path);
+    const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (const std::string_view fault = checkPictureFile(file); !fault.empty()) throw Error{path + ": " + std::string(fault)};
+    const auto block = file.subspan(pictureHeaderBytes);
+    BlockSize size;
+    readBlockSize(block, size);
+    if (palette < 0 || palette > 1) throw Error{"the palette is 0 or 1"};
+    std::array<Rgb, 4> colours;
+    for (int c = 0; c < 4; ++c) {
+        unsigned r = 0, g = 0, b = 0;
+        std::sscanf(paletteHex[palette][c].c_str(), "#%02X%02X%02X", &r, &g, &b);
+        colours[c] = Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+    }
+    std::vector<Rgb> out(static_cast<std::size_t>(size.width * scale * size.height * scale));
+    const std::size_t rowBytes = static_cast<std::size_t>((size.width + 3) / 4);
+    for (int y = 0; y < size.height * scale; ++y)
+        for (int x = 0; x < size.width * scale; ++x) {
+            const int px = x / scale, py = y / scale;
+            const int c = (block[4 + py * rowBytes + px / 4] >> (6 - 2 * (px % 4))) & 3;
+            out[static_cast<std::size_t>(y * size.width * scale + x)] = colours[c];
+        }
+    const std::string error = writePng(outPath, out, size.width * scale, size.height * scale);
+    if (!error.empty()) throw Error{error};
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() >= 4 && args[0] == "pictures")
+            return compilePictures(args[1], args[2], args[3], args.size() > 4 && args[4] == "--allow-missing");
+        if (args.size() == 3 && args[0] == "font") return compileFont(args[1], args[2]);
+        if (args.size() >= 4 && args[0] == "png")
+            return pictureToPng(args[1], args[2], std::stoi(args[3]), args.size() > 4 ? std::stoi(args[4]) : 1);
+    } catch (const Error& e) {
+        std::cerr << "assetc: " << e.message << "\n";
+        return 1;
+    }
+    std::cerr << "usage: assetc pictures MANIFEST SOURCEDIR OUTDIR | font FONT.txt OUT.cpp | png PICTURE OUT.png PALETTE [SCALE]\n";
+    return 2;
+}
