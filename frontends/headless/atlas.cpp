@@ -1,12 +1,159 @@
 #include "atlas.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <vector>
+
+#include "display/failure.h"
+#include "display/font.h"
+#include "pngFile.h"
+#include "shell/shell.h"
+#include "world/placeTable.h"
+#include "world/scene.h"
 
 namespace rozed {
 
-int writeAtlas(Game&, const std::string&) {
-    std::cerr << "rozed-headless: the atlas is not available yet\n";
-    return 2;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A picture of RGB pixels to lay things out on.
+struct Sheet {
+    int width, height;
+    std::vector<Rgb> pixels;
+    Sheet(int w, int h, Rgb fill) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), fill) {}
+    void set(int x, int y, Rgb c) {
+        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<std::size_t>(y * width + x)] = c;
+    }
+    void label(int x, int y, std::string_view text, Rgb c) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const auto& g = glyph(static_cast<unsigned char>(text[i]));
+            for (int r = 0; r < 8; ++r)
+                for (int b = 0; b < 8; ++b)
+                    if (g[static_cast<std::size_t>(r)] & (0x80 >> b)) set(x + static_cast<int>(i) * 8 + b, y + r, c);
+        }
+    }
+};
+
+constexpr Rgb sheetBackground{40, 40, 48};
+constexpr Rgb labelColour{230, 230, 230};
+
+struct PlaceShot {
+    int location;
+    std::vector<Rgb> pixels;  // 320 x 200
+};
+
+bool shootPlace(Game& g, int location, PlaceShot& shot) {
+    g.s.startValues();
+    g.s.playerName = "Atlas";
+    g.s.location = location;
+    g.s.entrySide = EntrySide::left;
+    try {
+        runGame(g, {drawPlace});
+    } catch (const StopRequest&) {
+    } catch (const DisplayFailure& f) {
+        std::cerr << "rozed-headless: place " << placeText(location) << ": " << f.what() << "\n";
+        return false;
+    }
+    shot.location = location;
+    g.m.screen().render(shot.pixels);
+    return true;
+}
+
+void pictureSheet(const std::string& outDir) {
+    struct Entry {
+        std::string name;
+        std::string bytes;
+        BlockSize size;
+    };
+    std::vector<Entry> entries;
+    for (const auto& file : fs::directory_iterator(".")) {
+        if (!file.is_regular_file() || file.file_size() > 65536) continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        if (!checkPictureFile(span).empty()) continue;
+        Entry e{file.path().filename().string(), bytes, {}};
+        readBlockSize(span.subspan(pictureHeaderBytes), e.size);
+        entries.push_back(std::move(e));
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    constexpr int scale = 3, sheetWidth = 2000, gap = 16;
+    // Flow the pictures into rows.
+    int x = gap, y = gap, rowHeight = 0;
+    std::vector<std::pair<int, int>> at;
+    for (const Entry& e : entries) {
+        const int w = std::max(e.size.width * scale, 200), h = e.size.height * scale + 24;
+        if (x + w > sheetWidth - gap) { x = gap; y += rowHeight + gap; rowHeight = 0; }
+        at.emplace_back(x, y);
+        x += w + gap;
+        rowHeight = std::max(rowHeight, h);
+    }
+    Sheet sheet(sheetWidth, y + rowHeight + gap, sheetBackground);
+    Screen palette;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        palette.palette = e.name == "title.dat" ? 0 : 1;
+        const auto [px, py] = at[i];
+        const std::size_t rowBytes = static_cast<std::size_t>((e.size.width + 3) / 4);
+        const auto* block = reinterpret_cast<const std::uint8_t*>(e.bytes.data()) + pictureHeaderBytes;
+        for (int yy = 0; yy < e.size.height * scale; ++yy)
+            for (int xx = 0; xx < e.size.width * scale; ++xx) {
+                const int cx = xx / scale, cy = yy / scale;
+                const int c = (block[4 + static_cast<std::size_t>(cy) * rowBytes + static_cast<std::size_t>(cx / 4)] >> (6 - 2 * (cx % 4))) & 3;
+                sheet.set(px + xx, py + 22 + yy, palette.colourOf(c));
+            }
+        sheet.label(px, py + 4,
+                    e.name + " " + std::to_string(e.size.width) + "x" + std::to_string(e.size.height) + " " +
+                        std::to_string(blockBytes(e.size.width, e.size.height)) + "b",
+                    labelColour);
+    }
+    writePng(outDir + "/pictures.png", sheet.pixels, sheet.width, sheet.height);
+}
+
+}  // namespace
+
+int writeAtlas(Game& g, const std::string& outDir) {
+    std::error_code ec;
+    fs::create_directories(outDir, ec);
+    try {
+        g.m.setGraphicsMode();
+        g.m.setPalette(0, 1);
+        loadPlayPictures(g);
+    } catch (const DisplayFailure& f) {
+        std::cerr << "rozed-headless: " << f.what() << "\n";
+        return 1;
+    }
+    std::vector<PlaceShot> shots;
+    int failures = 0;
+    for (const PlaceRow& row : placeRows())
+        for (std::int16_t p : row.places) {
+            if (p == 0) break;
+            PlaceShot shot;
+            if (!shootPlace(g, p, shot)) {
+                ++failures;
+                continue;
+            }
+            writePng(outDir + "/place-" + placeText(p) + ".png", shot.pixels, 320, 200);
+            shots.push_back(std::move(shot));
+        }
+    std::sort(shots.begin(), shots.end(), [](const PlaceShot& a, const PlaceShot& b) { return a.location < b.location; });
+    // The contact sheet: the scene band of every place with its number.
+    constexpr int columns = 8, cellWidth = 320 + 8, cellHeight = 90 + 20;
+    const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
+    Sheet sheet(columns * cellWidth + 8, rows * cellHeight + 8, sheetBackground);
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const int cx = 8 + static_cast<int>(i % columns) * cellWidth, cy = 8 + static_cast<int>(i / columns) * cellHeight;
+        sheet.label(cx, cy, "place " + placeText(shots[i].location), labelColour);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 320; ++x) sheet.set(cx + x, cy + 12 + y, shots[i].pixels[static_cast<std::size_t>(y * 320 + x)]);
+    }
+    writePng(outDir + "/places.png", sheet.pixels, sheet.width, sheet.height);
+    pictureSheet(outDir);
+    std::cout << "rozed-headless: atlas of " << shots.size() << " places in " << outDir << "\n";
+    return failures == 0 ? 0 : 1;
 }
 
 }  // namespace rozed

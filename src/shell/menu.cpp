@@ -23,7 +23,8 @@ constexpr std::array<MenuLine, 7> menuLines = {{
     {18, 10, "6>Quit to Dos"},
 }};
 
-// The pictures that stay in memory during play.
+}  // namespace
+
 void loadPlayPictures(Game& g) {
     Machine& m = g.m;
     static constexpr std::array<std::string_view, 6> frames = {"m1.dat", "m2.dat", "m3.dat", "m4.dat", "m5.dat", "m6.dat"};
@@ -33,6 +34,8 @@ void loadPlayPictures(Game& g) {
     m.loadPicture("heart.", g.s.heartImage);
     m.loadPicture("money.", g.s.moneyImage);
 }
+
+namespace {
 
 Next enterRealm(Game& g) {
     Machine& m = g.m;

@@ -98,9 +98,20 @@ struct OrderLine {
     int row, column, colour;
     std::string_view text;
 };
-constexpr std::array<OrderLine, 14> orderLines = {{
+constexpr std::array<OrderLine, 13> orderLines = {{
     {1, 24, colour::lightRed, "Registration Information"},
-    {3, 1, colour::brown, "PLACEHOLDER"},
+    {3, 1, colour::brown, "Rozed Evoruzod is a shareware-style fantasy adventure, free to copy and share."},
+    {4, 1, colour::brown, "If it has given you good hours, please send 15 dollars to the team at:"},
+    {6, 25, colour::green, "The Rozed Evoruzod Team"},
+    {7, 25, colour::green, "7 Candlewick Lane, Mossbury Hollow"},
+    {8, 25, colour::green, "Farawayshire, The Land of Nowhere"},
+    {10, 1, colour::lightMagenta, "We gladly accept cheques, postal money orders and neatly folded banknotes."},
+    {12, 1, colour::brown, "Every registered player receives a folded map of the realm, a little book of"},
+    {13, 1, colour::brown, "hints for the priests' riddles, and our warm thanks by return of post."},
+    {14, 1, colour::red, "Coming next from the team: THE SUNKEN BELLS OF ARVENMOOR"},
+    {15, 1, colour::brown, "It comes with an illustrated guide to the drowned kingdom, its folk and lore."},
+    {17, 1, colour::brown, "For further news of our games, write to the address above. The order form is"},
+    {18, 1, colour::brown, "this very page: copy it out by hand, add your name and send it with the fee."},
 }};
 }  // namespace
 
@@ -109,7 +120,6 @@ Next showOrderingPage(Game& g) {
     m.clearScreen();
     m.setTextMode();
     for (const OrderLine& line : orderLines) {
-        if (line.text.empty()) continue;
         m.setTextColours(line.colour, colour::black, colour::black);
         m.moveCursor(line.row, line.column);
         m.printText(line.text, true);

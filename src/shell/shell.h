@@ -11,6 +11,9 @@ Next showIntroduction(Game& g);
 Next showInstructions(Game& g);
 Next showOrderingPage(Game& g);
 
+// The pictures that stay in memory during play: player frames, sky, ground, heart, purse.
+void loadPlayPictures(Game& g);
+
 // Prints "Press <SPACE BAR> to continue." without ending the line and waits
 // for the space bar, ignoring every other key.
 void pressSpace(Game& g);

@@ -15,13 +15,13 @@ struct CreditLine {
 };
 // Printed after the title has slid up; the first one sits under the title.
 constexpr std::array<CreditLine, 7> credits = {{
-    {6, 28, "(c) MMXXVI"},
-    {10, 1, "Made by the Rozed Evoruzod team."},
-    {11, 1, "Pictures, words and songs all our own."},
-    {13, 1, "Free to play, free to copy and to share:"},
-    {14, 1, "pass it on to a friend, unchanged."},
-    {16, 1, "For the brave of Rozed Evoruzod, and for"},
-    {17, 1, "all who wait for the plague to lift."},
+    {6, 28, "(c) 2026 Team"},
+    {10, 1, "A fantasy adventure made by"},
+    {11, 1, "the Rozed Evoruzod team, 2026."},
+    {13, 1, "Free to play, free to copy:"},
+    {14, 1, "pass it on to a friend in need."},
+    {16, 1, "May the light go with you,"},
+    {17, 1, "traveller. The land is waiting."},
 }};
 
 constexpr std::string_view titleMusic = "p2 o2 l4 c c b- c l1 a-";

@@ -1,0 +1,12 @@
+#pragma once
+// Saved games, death and the death menu.
+#include "game/game.h"
+
+namespace rozed {
+
+Next loadGame(Game& g);
+Next saveGame(Game& g);
+Next deathSequence(Game& g);
+Next deathMenu(Game& g);
+
+}  // namespace rozed

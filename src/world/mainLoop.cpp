@@ -1,0 +1,125 @@
+#include "world/mainLoop.h"
+
+#include <array>
+
+#include "shell/saves.h"
+#include "shell/shell.h"
+#include "world/commands.h"
+#include "world/scene.h"
+#include "world/walking.h"
+
+namespace rozed {
+
+namespace {
+
+struct CommandKey {
+    char upper, lower;
+    Next::Entry command;
+};
+// Tested in this order by every key wait.
+constexpr std::array<CommandKey, 9> commandKeys = {{
+    {'E', 'e', enterDoor},
+    {'C', 'c', climbStairs},
+    {'D', 'd', descendStairs},
+    {'T', 't', talkCommand},
+    {'S', 's', searchCommand},
+    {'I', 'i', inventoryCommand},
+    {'U', 'u', useCommand},
+    {'1', '1', loadGame},
+    {'2', '2', saveGame},
+}};
+
+constexpr unsigned char rightArrowCode = 77, leftArrowCode = 75;
+
+void showStatusValues(Game& g) {
+    Machine& m = g.m;
+    m.setTextWindow();
+    m.moveCursor(19, 28);
+    m.printNumber(g.s.health, true);
+    m.moveCursor(19, 34);
+    m.printNumber(g.s.money, true);
+    m.setTextWindow(21, 25);
+}
+
+Next keyWait(Game& g, int phase) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    for (;;) {
+        if (phase == 1 && s.bossState == 5) return {finalFoeBlow};
+        m.putImage(148, 110, s.scratchImage, PutMode::copy);
+        // Waiting in this phase moves the cursor down a row per poll, so an
+        // idle player's text window empties after a few polls.
+        if (phase == 3) m.printText("", true);
+        s.key = m.readKey();
+        if (s.key.empty()) continue;
+        for (const CommandKey& c : commandKeys)
+            if (s.key.isChar(c.upper) || s.key.isChar(c.lower)) return {c.command};
+        if (phase == 1) {
+            if (s.health < 0) {
+                m.printText("You're health fails you.", false);
+                pressSpace(g);
+                return {deathSequence};
+            }
+            showStatusValues(g);
+            if (const std::optional<Next> fight = encounterCheck(g)) return *fight;
+        } else if (phase == 3) {
+            if (s.plague == "plague") {
+                s.health -= 1;
+                m.printText("You have the plague.", true);
+            }
+        } else if (phase == 4) {
+            if (s.placeKind == 19) return {finalFoeApproach};
+        }
+        if (s.playerX >= 293) {
+            s.location += placeStep;
+            s.entrySide = EntrySide::left;
+            return {drawPlace};
+        }
+        if (s.playerX <= 2) {
+            s.location -= placeStep;
+            s.entrySide = EntrySide::right;
+            return {drawPlace};
+        }
+        const unsigned char last = s.key.lastCode();
+        if (last == rightArrowCode || last == leftArrowCode) {
+            const int direction = last == rightArrowCode ? 1 : -1;
+            if (phase == 1) s.walkDir = direction > 0 ? 1 : 2;
+            return walkStep(g, direction, phase);
+        }
+    }
+}
+
+}  // namespace
+
+Next keyWait1(Game& g) { return keyWait(g, 1); }
+Next keyWait2(Game& g) { return keyWait(g, 2); }
+Next keyWait3(Game& g) { return keyWait(g, 3); }
+Next keyWait4(Game& g) { return keyWait(g, 4); }
+
+Next keyWaitOfPhase(int phase) {
+    static constexpr std::array<Next::Entry, 4> waits = {keyWait1, keyWait2, keyWait3, keyWait4};
+    return {waits[static_cast<std::size_t>(phase - 1)]};
+}
+
+Next statusPanel(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.setTextWindow();
+    m.moveCursor(13, 17);
+    m.printField8(s.playerName);
+    m.setTextWindow(21, 25);
+    drawFinishingLayer(g);
+    int frame = 1;
+    int phase = 1;
+    switch (s.entrySide) {
+        case EntrySide::left: s.playerX = 5; phase = 2; break;
+        case EntrySide::right: s.playerX = 290; frame = 4; phase = 2; break;
+        case EntrySide::mid: break;
+    }
+    s.playerY = 51;
+    m.captureRect(s.playerX, s.playerY - 10, s.playerX + 25, s.playerY + 31, s.scratchImage);
+    m.putImage(s.playerX, s.playerY, s.playerFrames[static_cast<std::size_t>(frame - 1)], PutMode::orMode);
+    return keyWaitOfPhase(phase);
+}
+
+}  // namespace rozed

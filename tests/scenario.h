@@ -1,0 +1,90 @@
+#pragma once
+// Scenario tests drive the real game through the headless host: keys in,
+// then the screen, the transcript, the state and the sound log out.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "display/failure.h"
+#include "game/game.h"
+#include "headlessHost.h"
+#include "keyScript.h"
+
+namespace rozed {
+
+// Runs inside a directory (the built data directory unless told otherwise)
+// and comes back out of it when done.
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InDirectory() { std::filesystem::current_path(old_); }
+
+private:
+    std::filesystem::path old_;
+};
+
+// A scratch copy of the data directory, for tests that write or break files.
+class DataCopy {
+public:
+    DataCopy() : dir_(std::filesystem::temp_directory_path() / ("rozed-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
+        std::filesystem::copy(ROZED_DATA_DIR, dir_, std::filesystem::copy_options::recursive);
+    }
+    ~DataCopy() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    const std::filesystem::path& path() const { return dir_; }
+
+private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    std::filesystem::path dir_;
+};
+
+struct Scenario {
+    HeadlessHost host;
+    Machine m{host};
+    std::unique_ptr<Game> game = std::make_unique<Game>(m);
+    std::string transcript;
+    std::string failure;  // the message of a failure that ended the run
+    bool ended = false;   // the program ended by itself
+
+    explicit Scenario(std::uint64_t seed = 1) {
+        m.fixRandomSeed(seed);
+        m.setTranscript(&transcript);
+    }
+    GameState& s() { return game->s; }
+
+    // Plays the key script from `first` until the keys run out or the program ends.
+    Scenario& play(const std::string& script, Next first = {programStart},
+                   const std::filesystem::path& dir = ROZED_DATA_DIR) {
+        const KeyScript keys = parseKeyScript(script);
+        if (!keys.error.empty()) throw std::runtime_error(keys.error);
+        host.addKeys(keys.keys);
+        InDirectory in(dir);
+        try {
+            runGame(*game, first);
+            ended = true;
+        } catch (const StopRequest&) {
+        } catch (const DisplayFailure& f) {
+            failure = f.what();
+        }
+        return *this;
+    }
+    std::string row(int r) const {
+        std::string line;
+        for (int c = 1; c <= m.screen().columns(); ++c) line += m.screen().charAt(r, c);
+        return line.substr(0, line.find_last_not_of(' ') + 1);
+    }
+    bool screenShows(const std::string& text) const {
+        for (int r = 1; r <= 25; ++r)
+            if (row(r).find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace rozed
