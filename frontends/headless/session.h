@@ -1,0 +1,65 @@
+#pragma once
+// A game played one key at a time by a program: the game runs on a thread of
+// its own and waits at every key read until the player program presses the
+// next key. Between keys the player may read the screen and the state, which
+// the game does not touch while it waits. For tests and the autoplayer.
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "game/game.h"
+#include "headlessHost.h"
+
+namespace rozed {
+
+class Session {
+public:
+    // Starts the game at `first` inside `dir`, and returns when it first reads a key or ends.
+    Session(const std::filesystem::path& dir, std::uint64_t seed, Next first = {programStart},
+            void (*prepare)(Game&) = nullptr);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Hands the game one key and returns when it asks for the next or ends.
+    void press(KeyValue key);
+    void type(std::string_view text);  // one key per character
+    bool ended() const { return ended_; }
+    const std::string& failure() const { return failure_; }
+
+    Game& game() { return *game_; }
+    GameState& s() { return game_->s; }
+    Machine& machine() { return machine_; }
+    HeadlessHost& host() { return host_; }
+    const std::string& transcript() const { return transcript_; }
+    std::string row(int r) const;
+    bool screenShows(std::string_view text) const;
+
+private:
+    void run(Next first, void (*prepare)(Game&));
+    void waitForGame(std::unique_lock<std::mutex>& lock);
+
+    std::filesystem::path dir_;
+    std::filesystem::path startedIn_ = std::filesystem::current_path();
+    std::unique_ptr<class SessionHost> hostImpl_;
+    HeadlessHost& host_;
+    Machine machine_;
+    std::unique_ptr<Game> game_;
+    std::string transcript_;
+    std::string failure_;
+    bool ended_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool gameWaiting_ = false;  // the game is blocked in a key read
+    bool keyReady_ = false;
+    bool stopping_ = false;
+    KeyValue next_;
+    std::thread thread_;
+    friend class SessionHost;
+};
+
+}  // namespace rozed
