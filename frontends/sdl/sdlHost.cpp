@@ -205,8 +205,6 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
         if (!same) {
             present(screen);
             unchangedPolls_ = 0;
-        } else if (screen.mode == ScreenMode::text) {
-            present(screen);  // cheap enough; the text page waits on events below
         }
         // A screen that keeps still for a while is a player who walked away:
         // sleep until an event instead of waking every few milliseconds.
