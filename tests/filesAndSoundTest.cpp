@@ -37,7 +37,8 @@ TEST(Items, DamagedItemsAreRefused) {
         ItemReader r(c.text);
         EXPECT_THROW(c.number ? (void)r.readNumber() : (void)r.readText(), DisplayFailure) << c.text;
     }
-    ItemReader longOne(std::string(300, 'a'));
+    const std::string tooLong(300, 'a');
+    ItemReader longOne(tooLong);
     EXPECT_THROW(longOne.readText(), DisplayFailure);
     EXPECT_FALSE(checkTextBytes(std::string("a\0b", 3)).empty());
     EXPECT_TRUE(checkTextBytes("plain, text\r\n").empty());

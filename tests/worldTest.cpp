@@ -45,12 +45,24 @@ KeyValue key(char c) { return KeyValue::character(c); }
 void press(Session& s, KeyValue k, int times = 1) {
     for (int i = 0; i < times; ++i) s.press(k);
 }
+bool endsWith(const std::string& text, std::string_view tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+// A monster met on the way is fought with bare hands until it dies.
+void fightIfAttacked(Session& s) {
+    if (!endsWith(s.transcript(), "[A]ttack  [F]lee  [W]eapon  [T]alk\n")) return;
+    s.press(key('w'));
+    s.press(key('1'));
+    for (int i = 0; i < 200 && !endsWith(s.transcript(), "Press <SPACE BAR> to continue."); ++i) s.press(key('a'));
+    s.press(key(' '));
+}
 // Presses `k` until `done` holds, at most `limit` times; false if it never did.
 template <class Done>
 bool pressUntil(Session& s, KeyValue k, Done done, int limit = 5000) {
     for (int i = 0; i < limit && !s.ended(); ++i) {
         if (done()) return true;
         s.press(k);
+        fightIfAttacked(s);
     }
     return done();
 }
@@ -352,6 +364,8 @@ TEST(Stairs, TheWayUnderTheCastleGoesDownByStairsAndOnByWalking) {
 TEST(Walking, AKeyScriptWalksWestToPlaceOneEastToThirtyAndThroughABuildingWithAnUpperFloor) {
     auto run = arrive({19});
     GameState& st = run->s();
+    st.armour = armourChainMail;  // every blow of a monster met on the way is 1
+    st.health = 9999;
     // West: over the left edge of each place, then 96 steps across the next.
     ASSERT_TRUE(pressUntil(*run, left, [&] { return st.location == place(1); })) << run->failure();
     EXPECT_EQ(st.playerX, 290);

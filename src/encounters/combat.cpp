@@ -1,0 +1,157 @@
+// The fight: turns of attack, flee, weapon or talk in the text window, each
+// answered by the monster's blow, until the monster dies, the player gets
+// away or the player's health falls below zero.
+#include <array>
+
+#include "encounters/encounters.h"
+#include "shell/saves.h"
+#include "shell/shell.h"
+#include "world/gameState.h"
+#include "world/scene.h"
+
+namespace rozed {
+
+namespace {
+
+struct Weapon {
+    char key;
+    int damage, spread;  // a hit is damage plus a draw below spread
+};
+// The weapon menu takes a key only while its slot holds the weapon's text.
+constexpr std::array<Weapon, 8> weapons = {{
+    {'1', 1, 5}, {'2', 3, 5}, {'3', 6, 5}, {'4', 10, 5}, {'5', 14, 5}, {'6', 8, 2}, {'7', 12, 7}, {'8', 20, 12},
+}};
+
+constexpr int fleeMargin = 7;  // a flee roll below this gets away
+
+enum class Outcome { nextTurn, monsterStrikes, killed, fled };
+
+// A flash of the background: set, shown for a moment, and back to black.
+void flash(Machine& m, int colour) {
+    m.setBackground(colour);
+    m.host().frame(m.screen());
+    m.setBackground(0);
+}
+
+Outcome attack(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.playTone(50, 4);
+    flash(m, 1);
+    // The blunderbuss was once meant to explode now and then; as the rules
+    // stand it never does, and so it never does here.
+    const int hit = s.weaponDamage + m.randomBelow(s.weaponSpread);
+    s.monsterHealth -= hit;
+    m.printText("You hit for ", false);
+    m.printNumber(hit, true);
+    m.idlePause(3000);
+    if (s.monsterHealth < 0) return Outcome::killed;
+    m.printText("Your aggressor is still at large.", true);
+    return Outcome::monsterStrikes;
+}
+
+Outcome flee(Game& g) {
+    Machine& m = g.m;
+    const int roll = m.randomBelow(5) + g.s.monsterStrength;
+    if (roll < fleeMargin) {
+        m.printText("", true);
+        m.printText("You flee with your life.", true);
+        m.printText("", true);
+        pressSpace(g);
+        return Outcome::fled;
+    }
+    m.printText("Your attempt fails.", true);
+    return Outcome::monsterStrikes;
+}
+
+Outcome chooseWeapon(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    for (std::size_t k = 1; k <= 7; k += 2) {
+        m.printText(s.weaponSlots[k] + "   " + s.weaponSlots[k + 1], k < 7);
+    }
+    for (;;) {
+        const KeyValue key = m.readKey();
+        for (std::size_t k = 1; k <= weapons.size(); ++k) {
+            if (!key.isChar(weapons[k - 1].key) || !s.hasWeapon(k)) continue;
+            s.weaponDamage = weapons[k - 1].damage;
+            s.weaponSpread = weapons[k - 1].spread;
+            return Outcome::monsterStrikes;
+        }
+    }
+}
+
+Outcome talk(Game& g) {
+    Machine& m = g.m;
+    m.printText("", true);
+    m.printText(g.s.monsterSpeech, true);
+    m.idlePause(4000);
+    m.printText("", true);
+    if (g.s.monsterStrength == 0) g.s.plague = "plague";  // the leper's gift
+    return Outcome::monsterStrikes;
+}
+
+// Returns false when the blow leaves the player below zero.
+bool monsterStrikes(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.playTone(37, 7);
+    flash(m, 4);
+    int blow = m.randomBelow(3) + s.monsterStrength;
+    if (s.armour == armourLeather) blow = 3;
+    else if (s.armour == armourChainMail) blow = 1;
+    s.health -= blow;
+    m.printText("Your aggressor batters you for ", false);
+    m.printNumber(blow, true);
+    return s.health >= 0;
+}
+
+void killed(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.printText("Blood splatters your body as you make", true);
+    m.printText("the final blow, killing it.", true);
+    m.playMusic("o3 l4 c c l2 a");
+    s.entrySide = EntrySide::mid;
+    const int found = m.randomBelow(40) + s.monsterStrength;
+    m.printText("You find", false);
+    m.printNumber(found, false);
+    m.printText("Crown Gelds.", true);
+    m.putImage(2, 90, s.fullImage, PutMode::invertedCopy);
+    s.money += found;
+    pressSpace(g);
+}
+
+}  // namespace
+
+Next fightMonster(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.printText("", true);
+    m.printText("You are attacked.", true);
+    m.printText("", true);
+    for (;;) {
+        m.printText("Your health is ", false);
+        m.printNumber(s.health, true);
+        m.printText("[A]ttack  [F]lee  [W]eapon  [T]alk", true);
+        Outcome outcome = Outcome::nextTurn;
+        while (outcome == Outcome::nextTurn) {
+            const KeyValue key = m.readKey();
+            if (key.isChar('A') || key.isChar('a')) outcome = attack(g);
+            else if (key.isChar('F') || key.isChar('f')) outcome = flee(g);
+            else if (key.isChar('W') || key.isChar('w')) outcome = chooseWeapon(g);
+            else if (key.isChar('T') || key.isChar('t')) outcome = talk(g);
+        }
+        if (outcome == Outcome::killed) {
+            killed(g);
+            return {drawPlace};
+        }
+        if (outcome == Outcome::fled) {
+            s.entrySide = EntrySide::mid;
+            return {drawPlace};
+        }
+        if (!monsterStrikes(g)) return {deathSequence};
+    }
+}
+
+}  // namespace rozed
