@@ -3,6 +3,7 @@
 //   assetc pictures MANIFEST SOURCEDIR OUTDIR   XPM pictures -> picture files
 //   assetc font FONT.txt OUT.cpp                the 8 x 8 font -> C++ table
 //   assetc png PICTURE OUT.png PALETTE [SCALE]  a picture file -> PNG, to look at
+//   assetc talk CONVERSATION.txt OUT            what the people say -> "data1"
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -223,6 +224,101 @@ int compileFont(const std::string& path, const std::string& outPath) {
     return 0;
 }
 
+// The conversation: 35 speakers, each introduced by "== PLACE Name", each
+// answering the seven topics of the talk menu in order, then two unused
+// lines. Every answer is laid out for the 40-column text window: words are
+// never broken, because the window breaks a long line wherever the row ends,
+// so each row but the last is padded with blanks to the full width.
+constexpr std::array<std::string_view, 7> topics = {"who", "ruzude", "plague", "runes", "weapons", "objects", "nether"};
+constexpr std::array<std::string_view, 35> speakerPlaces = {
+    "1.7",  "3.5",  "4.5",  "5.5",  "6.5",  "7.5",  "10.5", "11.5", "12.5", "16.5", "17.5", "19.5",
+    "22.5", "23.5", "24.5", "25.5", "26.5", "28.5", "31.5", "32.5", "33.5", "34.5", "35.5", "36.5",
+    "37.5", "38.5", "39.5", "40.5", "41.5", "44.5", "45.5", "47.5", "48.5", "50.5", "51.5"};
+constexpr std::size_t windowColumns = 40;
+constexpr std::size_t answerRows = 3;  // with the empty lines and the prompt, the answer stays in view
+
+std::string layOut(const std::string& where, const std::string& text) {
+    std::istringstream words(text);
+    std::vector<std::string> rows(1);
+    std::string word;
+    while (words >> word) {
+        // A row holds at most 39 characters, so the line's end never leaves a blank row.
+        if (!rows.back().empty() && rows.back().size() + 1 + word.size() > windowColumns - 1) rows.emplace_back();
+        if (word.size() > windowColumns - 1) throw Error{where + ": the word '" + word + "' is longer than a row"};
+        if (!rows.back().empty()) rows.back() += ' ';
+        rows.back() += word;
+    }
+    if (rows.size() > answerRows)
+        throw Error{where + ": takes " + std::to_string(rows.size()) + " rows of the text window; at most 3 stay in view"};
+    std::string out;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        out += rows[i];
+        if (i + 1 < rows.size()) out.append(windowColumns - rows[i].size(), ' ');
+    }
+    return out;
+}
+
+int compileConversation(const std::string& path, const std::string& outPath) {
+    std::istringstream lines(readFile(path));
+    std::vector<std::string> entries;
+    std::string line, speakerPlace;
+    int lineNumber = 0;
+    std::size_t speakers = 0, topic = 0;
+    bool unused = false;
+    auto finishSpeaker = [&] {
+        if (!speakerPlace.empty() && topic != topics.size())
+            throw Error{path + ": the speaker at " + speakerPlace + " answers " + std::to_string(topic) + " of the 7 topics"};
+    };
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string where = path + ":" + std::to_string(lineNumber);
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("== ", 0) == 0) {
+            finishSpeaker();
+            const std::string head = line.substr(3);
+            if (head == "unused") {
+                unused = true;
+                speakerPlace.clear();
+                continue;
+            }
+            if (unused || speakers >= speakerPlaces.size()) throw Error{where + ": more speakers than places that have one"};
+            speakerPlace = head.substr(0, head.find(' '));
+            if (speakerPlace != speakerPlaces[speakers])
+                throw Error{where + ": the speaker here must be the one at " + std::string(speakerPlaces[speakers])};
+            ++speakers;
+            topic = 0;
+            continue;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) throw Error{where + ": an answer is 'topic: text'"};
+        const std::string key = line.substr(0, colon);
+        std::string text = line.substr(colon + 1);
+        if (text.find('"') != std::string::npos) throw Error{where + ": an answer may not hold a double quote"};
+        for (char c : text)
+            if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+                throw Error{where + ": only plain ASCII characters can be shown"};
+        if (unused) {
+            if (key != "unused") throw Error{where + ": after '== unused' only 'unused:' lines"};
+        } else {
+            if (speakerPlace.empty()) throw Error{where + ": an answer before any speaker"};
+            if (topic >= topics.size() || key != topics[topic])
+                throw Error{where + ": expected the topic '" +
+                            std::string(topic < topics.size() ? topics[topic] : "(none: seven are given)") + "'"};
+            ++topic;
+        }
+        entries.push_back(layOut(where, text));
+    }
+    finishSpeaker();
+    if (speakers != speakerPlaces.size()) throw Error{path + ": " + std::to_string(speakers) + " speakers, not 35"};
+    if (entries.size() != 247) throw Error{path + ": " + std::to_string(entries.size()) + " answers, not 245 and 2 unused"};
+    // Every entry is quoted, so its commas and any leading blank stay part of it.
+    std::string out;
+    for (const std::string& e : entries) out += "\"" + e + "\"\r\n";
+    writeFile(outPath, out);
+    return 0;
+}
+
 int pictureToPng(const std::string& path, const std::string& outPath, int palette, int scale) {
     const std::string bytes = readFile(path);
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -258,12 +354,14 @@ int main(int argc, char** argv) {
         if (args.size() >= 4 && args[0] == "pictures")
             return compilePictures(args[1], args[2], args[3], args.size() > 4 && args[4] == "--allow-missing");
         if (args.size() == 3 && args[0] == "font") return compileFont(args[1], args[2]);
+        if (args.size() == 3 && args[0] == "talk") return compileConversation(args[1], args[2]);
         if (args.size() >= 4 && args[0] == "png")
             return pictureToPng(args[1], args[2], std::stoi(args[3]), args.size() > 4 ? std::stoi(args[4]) : 1);
     } catch (const Error& e) {
         std::cerr << "assetc: " << e.message << "\n";
         return 1;
     }
-    std::cerr << "usage: assetc pictures MANIFEST SOURCEDIR OUTDIR | font FONT.txt OUT.cpp | png PICTURE OUT.png PALETTE [SCALE]\n";
+    std::cerr << "usage: assetc pictures MANIFEST SOURCEDIR OUTDIR | font FONT.txt OUT.cpp | talk CONVERSATION.txt OUT |\n"
+                 "              png PICTURE OUT.png PALETTE [SCALE]\n";
     return 2;
 }

@@ -1,9 +1,120 @@
+// The talk command: who is at this place, and the seven topics of conversation.
+#include <array>
+#include <string_view>
+
+#include "people/people.h"
+#include "shell/shell.h"
 #include "world/commands.h"
+#include "world/gameState.h"
 #include "world/mainLoop.h"
 
 namespace rozed {
 
-// Until the people of the land can talk, Talk returns to the main loop without a word.
-Next talkCommand(Game&) { return mainLoop; }
+namespace {
+
+struct Speaker {
+    std::int16_t location;
+    std::int16_t firstEntry;  // seven entries of talkLines, one per topic
+};
+constexpr std::array<Speaker, 35> speakers = {{
+    {place(1.7), 0},    {place(3.5), 7},    {place(4.5), 14},   {place(5.5), 21},   {place(6.5), 28},
+    {place(7.5), 35},   {place(10.5), 42},  {place(11.5), 49},  {place(12.5), 56},  {place(16.5), 63},
+    {place(17.5), 70},  {place(19.5), 77},  {place(22.5), 84},  {place(23.5), 91},  {place(24.5), 98},
+    {place(25.5), 105}, {place(26.5), 112}, {place(28.5), 119}, {place(31.5), 126}, {place(32.5), 133},
+    {place(33.5), 140}, {place(34.5), 147}, {place(35.5), 154}, {place(36.5), 161}, {place(37.5), 168},
+    {place(38.5), 175}, {place(39.5), 182}, {place(40.5), 189}, {place(41.5), 196}, {place(44.5), 203},
+    {place(45.5), 210}, {place(47.5), 217}, {place(48.5), 224}, {place(50.5), 231}, {place(51.5), 238},
+}};
+
+constexpr int nobody = 1;  // no speaker's first entry: nobody to talk to
+
+Next witch(Game& g) {
+    g.m.printText("The witch says: Jakt marggel nweman     es-ss  'Klleyn'", true);
+    return mainLoop;
+}
+
+Next ghost(Game& g) {
+    g.m.printText("The ghost says: USE THE GATE AFTER 'HE' IS      DESTROYED", true);
+    return mainLoop;
+}
+
+template <int Number>
+Next priest(Game& g) {
+    g.s.priestNumber = Number;
+    return riddle(g);
+}
+
+template <int Kind>
+Next shopOfKind(Game& g) {
+    g.s.shopKind = Kind;
+    return shop(g);
+}
+
+struct SpecialPlace {
+    std::int16_t location;
+    Next::Entry what;
+};
+// Places where talking means a trade, a test or a saying instead of the topics.
+constexpr std::array<SpecialPlace, 17> specialPlaces = {{
+    {place(8.5), mountainGearSeller}, {place(18.5), plagueHealer}, {place(21.5), inn},
+    {place(30.5), boatman},           {place(62), boatman},        {place(49.5), pub},
+    {place(53), witch},               {place(54), ghost},          {place(2.5), priest<1>},
+    {place(13.5), priest<2>},         {place(29.5), priest<3>},    {place(53.5), priest<4>},
+    {place(54.5), priest<5>},         {place(14.5), shopOfKind<1>}, {place(15.5), shopOfKind<2>},
+    {place(42.5), shopOfKind<3>},     {place(43.5), shopOfKind<4>},
+}};
+
+void printTopicMenu(Machine& m) {
+    m.printText("1>who are you         2>about Ruzude", true);
+    m.printText("3>about plague        4>about runes", true);
+    m.printText("5>about weapons       6>about objects", true);
+    m.printText("7>about NetherRealm   8>quit", true);
+}
+
+constexpr int drinkTopic = 6;
+constexpr int drinkHealthBelow = 50;
+constexpr int drinkHealth = 25;
+
+void showTopic(Game& g, int topic) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.printText("", true);
+    m.printText(s.talkLines[static_cast<std::size_t>(s.talkBase + topic - 1)], true);
+    m.printText("", true);
+    // The tavern keeper at 37.5 pours a drink with the talk of objects.
+    if (s.location == place(37.5) && topic == drinkTopic) {
+        m.printText("They give you a drink.", true);
+        if (s.health < drinkHealthBelow) s.health += drinkHealth;
+    }
+    pressSpace(g);
+    printTopicMenu(m);
+}
+
+}  // namespace
+
+Next talkCommand(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.clearTextWindow();
+    s.talkBase = nobody;
+    for (const Speaker& sp : speakers)
+        if (sp.location == s.location) s.talkBase = sp.firstEntry;
+    for (const SpecialPlace& p : specialPlaces)
+        if (p.location == s.location) return p.what(g);
+    if (s.talkBase == nobody) {
+        m.printText("Nobody here.", true);
+        return mainLoop;
+    }
+    printTopicMenu(m);
+    for (;;) {
+        const KeyValue key = m.readKey();
+        if (key.isChar('8')) {
+            m.printText("Bye...", true);
+            return mainLoop;
+        }
+        for (int topic = 1; topic <= 7; ++topic)
+            if (key.isChar(static_cast<char>('0' + topic))) showTopic(g, topic);
+    }
+}
 
 }  // namespace rozed

@@ -17,5 +17,9 @@ void loadPlayPictures(Game& g);
 // Prints "Press <SPACE BAR> to continue." without ending the line and waits
 // for the space bar, ignoring every other key.
 void pressSpace(Game& g);
+// Waits for the space bar, ignoring every other key and printing nothing.
+void waitForSpace(Game& g);
+// One key at a time until y, Y, n or N; other keys are ignored silently.
+bool askYesNo(Game& g);
 
 }  // namespace rozed

@@ -64,10 +64,4 @@ Next programStart(Game& g) { return startUpSequence(g, true); }
 // A restart keeps the running random sequence rather than seeding it anew.
 Next restartGame(Game& g) { return startUpSequence(g, false); }
 
-void pressSpace(Game& g) {
-    g.m.printText("Press <SPACE BAR> to continue.", false);
-    while (!g.m.readKey().isChar(' ')) {
-    }
-}
-
 }  // namespace rozed

@@ -1,0 +1,152 @@
+// Vaalgerold in his hall: his approach and speech, his blow, the final blow
+// of the Shaft of Light, the gate, and the two endings.
+#include "objects/objects.h"
+#include "shell/saves.h"
+#include "shell/shell.h"
+#include "world/commands.h"
+#include "world/gameState.h"
+
+namespace rozed {
+
+namespace {
+
+constexpr int spokenState = 5;  // Vaalgerold has spoken: the next poll of the main loop is his blow
+
+Next badEnding(Game& g) {
+    Machine& m = g.m;
+    m.clearScreen();
+    for (const char* line : {"The gate was your only way", "back to your kingdom.  You wander", "in Vaalgerald's castle for years",
+                             "growing madder and madder.", "Finally, in a fit of deranged", "thought, you throw yourself to the",
+                             "waiting shadows below.", "Your death is quick and painful."})
+        m.printText(line, true);
+    m.moveCursor(25, 1);
+    pressSpace(g);
+    m.clearScreen();
+    return {deathMenu};
+}
+
+Next goodEnding(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.setTextWindow();
+    m.clearScreen();
+    m.moveCursor(1, 1);
+    m.printText("A new day arrives in Rozed Evoruzod", true);
+    m.playMusic("o3 l3 e e f f e l1 b");
+    m.loadPicture("final.scr", s.fullImage);
+    m.putImage(90, 70, s.fullImage, PutMode::copy);
+    m.loadPicture("sun.scr", s.scratchImage);
+    m.putImage(151, 85, s.scratchImage, PutMode::copy);
+    // The sun climbs: the land is put again over its last image first.
+    static constexpr std::array<std::array<int, 2>, 3> sunPath = {{{156, 80}, {161, 75}, {167, 71}}};
+    for (const auto& at : sunPath) {
+        m.idlePause(7000);
+        m.putImage(90, 70, s.fullImage, PutMode::copy);
+        m.putImage(at[0], at[1], s.scratchImage, PutMode::copy);
+    }
+    m.moveCursor(1, 1);
+    m.printText("The plague lifts itself from the land.   ", true);
+    m.moveCursor(3, 1);
+    m.printText("And the world is reborn again.", true);
+    m.moveCursor(25, 1);
+    pressSpace(g);
+    m.moveCursor(1, 1);
+    m.printText("You return a famous adventurer.          ", true);
+    m.moveCursor(3, 1);
+    m.printText("And a new age begins, an age     ", true);
+    m.moveCursor(5, 1);
+    m.printText("of hope and prosperity... ", true);
+    m.moveCursor(25, 1);
+    pressSpace(g);
+    m.clearScreen();
+    m.moveCursor(1, 1);
+    m.printText("Thy Adventure has ended...", true);
+    m.moveCursor(23, 1);
+    return {deathMenu};
+}
+
+Next gateLoop(Game& g) {
+    Machine& m = g.m;
+    int a = 100, b = 100;
+    int c = m.randomBelow(4);
+    for (;;) {
+        m.playTone(m.randomBelow(5000) + 40, 1);
+        a += 4;
+        b -= 4;
+        m.fillBox(b, a, a, b, c);
+        if (a > 156) {
+            a = b = 100;
+            c = m.randomBelow(4);
+        }
+        m.moveCursor(2, 1);
+        m.printText("A strange gate appears!", true);
+        m.moveCursor(4, 1);
+        m.printText("Do you wish to enter it [Y/N]", true);
+        const KeyValue key = m.readKey();
+        if (key.isChar('y') || key.isChar('Y')) return goodEnding(g);
+        if (key.isChar('n') || key.isChar('N')) return badEnding(g);
+    }
+}
+
+void flashes(Machine& m, std::initializer_list<int> pauses) {
+    int colour = 7;
+    for (int counts : pauses) {
+        m.setBackground(colour);
+        m.idlePause(counts);
+        colour = 7 - colour;
+    }
+    m.setBackground(0);
+}
+
+}  // namespace
+
+Next finalFoeApproach(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.loadPicture("him.scr", s.fullImage);
+    m.putImage(2, 90, s.fullImage, PutMode::copy);
+    m.printText("Vaalgerold approaches you...", true);
+    m.printText("He says 'I have heard you sought me", true);
+    m.printText("But I did not deem you bold enough", true);
+    m.printText("to finish your quest.'", false);
+    pressSpace(g);
+    m.printText("Since you have come so far,", true);
+    m.printText("as others have, I will let you make", true);
+    m.printText("the first move.  To attack me with ", true);
+    m.printText("whatever means you have thought would", false);
+    pressSpace(g);
+    m.printText("destroy me.  Some archaic weapon or ", true);
+    m.printText("outdated potion.  Go ahead make your ", true);
+    m.printText("move before I destroy you.", false);
+    do {
+        s.key = m.readKey();
+    } while (s.key.empty());
+    s.bossState = spokenState;
+    if (s.key.isChar('i') || s.key.isChar('I')) return inventoryCommand(g);
+    if (s.key.isChar('U') || s.key.isChar('u')) return useCommand(g);
+    return finalFoeBlow(g);
+}
+
+Next finalFoeBlow(Game& g) {
+    Machine& m = g.m;
+    m.printText("Vaalgerold laughs as you pathetically", true);
+    m.printText("try to do something. With one", true);
+    m.printText("sickening grope he rips your body in", true);
+    m.printText("half and flings you to the shadows below", false);
+    pressSpace(g);
+    return {deathMenu};
+}
+
+Next finalBlow(Game& g) {
+    Machine& m = g.m;
+    flashes(m, {7000, 2000, 5000, 2000, 3000, 2000, 1000});
+    m.clearTextWindow();
+    m.printText("Vaalgerold is DEAD.", true);
+    m.printText("The WHITE LIGHT destroys his shadowy     heart", true);
+    pressSpace(g);
+    m.clearScreen();
+    m.setTextWindow();
+    return gateLoop(g);
+}
+
+}  // namespace rozed

@@ -1,0 +1,127 @@
+// The way into the Nether Realm from the mountain top, and the boat across the lake.
+#include "objects/objects.h"
+#include "world/gameState.h"
+#include "world/mainLoop.h"
+#include "world/scene.h"
+
+namespace rozed {
+
+namespace {
+
+void flash(Machine& m) {
+    m.setBackground(7);
+    m.host().frame(m.screen());
+    m.setBackground(0);
+}
+
+Next gateOpens(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    flash(m);
+    m.printText("--- THE GATE IS OPEN ---", true);
+    m.drawLine(0, 2, 319, 2, 3);
+    m.drawLine(70, 0, 70, 50, 3);
+    m.idlePause(3000);
+    m.drawCircle(70, 2, 4, 3);
+    m.idlePause(2000);
+    m.drawCircle(70, 2, 9, 3);
+    m.idlePause(2000);
+    m.drawCircle(70, 2, 24, 2);
+    m.idlePause(2000);
+    m.drawCircle(70, 2, 40, 1);
+    m.setBackground(7);
+    m.idlePause(1000);
+    m.setBackground(0);
+    m.idlePause(1000);
+    m.setBackground(7);
+    m.host().frame(m.screen());
+    m.setBackground(0);
+    m.host().frame(m.screen());
+    m.setBackground(7);
+    m.idlePause(8000);  // the screen stays lit
+    m.clearScreen();
+    m.setBackground(0);
+    for (int i = 0; i < 350; ++i) {
+        const int x = m.randomBelow(319);
+        const int y = m.randomBelow(199);
+        const int c = m.randomBelow(4);
+        m.drawLine(x, 0, x, 199, c);
+        m.drawLine(0, y, 199, y, c);
+        m.host().frame(m.screen());
+        m.drawLine(x, 0, x, 199, 0);
+        m.drawLine(0, y, 199, y, 0);
+        if (c == 1) flash(m);
+    }
+    s.entrySide = EntrySide::mid;
+    s.playerX = 66;
+    s.location = place(110);
+    m.printText("The Nether Realm.", true);
+    m.idlePause(5000);
+    return {drawPlace};
+}
+
+// The boat glides along y 38, each position drawn and undrawn in XOR.
+void sail(Game& g, int from, int to) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.clearScreen();
+    drawLakeBand(g);
+    const int step = from < to ? 1 : -1;
+    for (int x = from;; x += step) {
+        m.putImage(x, 38, s.scratchImage, PutMode::xorMode);
+        m.idlePause(200);
+        m.putImage(x, 38, s.scratchImage, PutMode::xorMode);
+        if (x == to) break;
+    }
+}
+
+}  // namespace
+
+Next climbMountain(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    if (!(40 < s.playerX && s.playerX < 130)) return mainLoop;
+    m.putImage(s.playerX, s.playerY - 10, s.scratchImage, PutMode::copy);
+    m.printText("You are at the Top of", true);
+    m.printText("The Mountain.", true);
+    s.mountainFlag = 1;
+    return mainLoop;
+}
+
+Next ritualStep(Game& g, int slot) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    if (slot == 7) {
+        m.printText("You recite the chants from the book.", true);
+        s.bookRecited = 1;
+    } else if (slot == 8) {
+        m.printText("The sands spill around you...", true);
+        s.sandSpilled = 1;
+    } else {
+        m.printText("The staff glows.", true);
+        s.staffGlowed = 1;
+    }
+    if (s.bookRecited == 1 && s.sandSpilled == 1 && s.staffGlowed == 1) return gateOpens(g);
+    return mainLoop;
+}
+
+Next crossing(Game& g) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    m.loadPicture("boat.dat", s.scratchImage);
+    s.entrySide = EntrySide::mid;
+    if (s.boatSide == "across") {
+        sail(g, 250, 0);
+        s.playerX = 254;
+        s.boatSide.clear();
+        s.location = place(60);
+    } else {
+        sail(g, 0, 250);
+        s.playerX = 53;
+        s.location = place(62);
+        s.boatSide = "across";
+    }
+    return {drawPlace};
+}
+
+}  // namespace rozed
