@@ -82,3 +82,21 @@ TEST(Driver, AFailureBeforeTheTrapEndsTheRunWithItsMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Driver, FromASavedGameUpTheMountainThroughTheNetherRealmToTheWin) {
+    const fs::path data = fs::temp_directory_path() / ("rozed-driver-win-" + std::to_string(::getpid()));
+    fs::copy(ROZED_DATA_DIR, data, fs::copy_options::recursive);
+    for (const char* f : {"game8.sav", "game8.obj"}) fs::copy_file(std::string(ROZED_SOURCE_DIR) + "/tests/fixtures/" + f, data / f);
+    const DriverRun r = headless("--seed 1 --keys " + scripts + "win-from-a-saved-game.keys", data.string());
+    fs::remove_all(data);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    for (const char* step : {"You are at the Top of\nThe Mountain.", "--- THE GATE IS OPEN ---", "The Nether Realm.",
+                             "Vaalgerold is DEAD.", "A new day arrives in Rozed Evoruzod", "Thy Adventure has ended..."})
+        EXPECT_NE(r.transcript.find(step), std::string::npos) << step;
+    EXPECT_NE(r.text.find("[R]estart  [L]oad  [Q]uit"), std::string::npos);
+    EXPECT_NE(r.sound.find("tone 329.63 0.583333\n"), std::string::npos);
+}
+
+}  // namespace
