@@ -1,0 +1,456 @@
+// rozed-autoplay: plays the real game from program start to its winning end
+// by pressing keys only, deciding each key from what the game shows: the
+// screen and transcript, and the game state a player sees in the panel and
+// the inventory. It carries the answers (which riddle, which chest), as a
+// player with notes would, but walks, fights, talks, buys and uses for real.
+//
+//   rozed-autoplay --data DIR --seed N
+//
+// prints one line: won or lost, keys pressed, fights, deaths avoided, the
+// virtual play time and the real run time. Exit status 0 only for a win.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "session.h"
+#include "world/gameState.h"
+#include "world/rules.h"
+
+namespace rozed {
+namespace {
+
+struct Lost : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// The game went back to an earlier point (a load after a death): plan again.
+struct Replan {};
+
+constexpr std::size_t keyLimit = 3'000'000;
+constexpr const char* fightMenu = "[A]ttack  [F]lee  [W]eapon  [T]alk\n";
+constexpr const char* spacePrompt = "Press <SPACE BAR> to continue.";
+constexpr const char* deathMenuLine = "[R]estart  [L]oad  [Q]uit\n";
+
+const KeyValue right = KeyValue::scan(scanCode::right);
+const KeyValue left = KeyValue::scan(scanCode::left);
+const KeyValue enterKey = KeyValue::character('\r');
+const KeyValue space = KeyValue::character(' ');
+
+bool isOutdoors(int loc) { return loc % placeStep == 0; }
+bool westShore(int loc) { return loc <= place(60); }
+
+class Player {
+public:
+    Player(const std::filesystem::path& data, std::uint64_t seed) : session_(data, seed) {}
+
+    bool play() {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            try {
+                quest();
+                return won();
+            } catch (const Replan&) {
+            }
+        }
+        throw Lost("replanned too often");
+    }
+
+    std::size_t keys() const { return keys_; }
+    int fights() const { return fights_; }
+    int deathsAvoided() const { return deathsAvoided_; }
+    int deaths() const { return deaths_; }
+    double virtualSeconds() { return session_.host().virtualSeconds(); }
+
+private:
+    GameState& s() { return session_.s(); }
+    const std::string& t() const { return session_.transcript(); }
+    bool endsWith(std::string_view tail) const {
+        return t().size() >= tail.size() && t().compare(t().size() - tail.size(), tail.size(), tail) == 0;
+    }
+    bool won() const { return t().find("Thy Adventure has ended...") != std::string::npos; }
+
+    // ---- keys ----
+
+    void raw(KeyValue k) {
+        if (session_.ended()) throw Lost("the game ended: " + session_.failure());
+        if (++keys_ > keyLimit) throw Lost("too many keys");
+        session_.press(k);
+    }
+    void press(KeyValue k) {
+        raw(k);
+        handleDanger();
+    }
+    void key(char c) { press(KeyValue::character(c)); }
+    void line(std::string_view text) {
+        for (char c : text) raw(KeyValue::character(c));
+        raw(enterKey);
+    }
+
+    // Whatever a key may bring on: a monster, or the end of the player.
+    void handleDanger() {
+        for (;;) {
+            if (endsWith(fightMenu)) fight();
+            else if (endsWith(std::string("You're health fails you.") + spacePrompt)) raw(space);
+            else if (endsWith(deathMenuLine)) died();
+            else return;
+        }
+    }
+
+    // ---- fighting ----
+
+    static double averageHit(std::size_t weapon) {
+        static constexpr double hits[] = {0, 3, 5, 8, 12, 16, 8.5, 15, 25.5};
+        return hits[weapon];
+    }
+    std::size_t bestWeapon() {
+        std::size_t best = 1;
+        for (std::size_t k = 2; k <= 8; ++k)
+            if (s().hasWeapon(k) && averageHit(k) > averageHit(best)) best = k;
+        return best;
+    }
+    bool holdingBest() {
+        static constexpr int damage[] = {0, 1, 3, 6, 10, 14, 8, 12, 20};
+        return s().weaponDamage == damage[bestWeapon()];
+    }
+
+    void fight() {
+        ++fights_;
+        const bool canFlee = s().monsterStrength + 4 < 7;
+        for (;;) {
+            if (!holdingBest()) {
+                raw(KeyValue::character('w'));
+                raw(KeyValue::character(static_cast<char>('0' + bestWeapon())));
+            } else if (canFlee && s().health < 20) {
+                raw(KeyValue::character('f'));
+                if (endsWith(spacePrompt)) {
+                    ++deathsAvoided_;
+                    raw(space);
+                    return;
+                }
+            } else {
+                raw(KeyValue::character('a'));
+                if (endsWith(spacePrompt)) {  // killed: the money is found
+                    raw(space);
+                    return;
+                }
+            }
+            if (endsWith(deathMenuLine)) return;  // handleDanger takes over
+            if (!endsWith(fightMenu)) throw Lost("lost track of a fight");
+        }
+    }
+
+    void died() {
+        ++deaths_;
+        if (haveSave_) {
+            raw(KeyValue::character('L'));
+            line("1");
+        } else {
+            raw(KeyValue::character('R'));
+            startNewGame();
+        }
+        throw Replan{};
+    }
+
+    void startNewGame() {
+        raw(space);  // the title's prompt
+        raw(KeyValue::character('3'));
+        line("Hero");
+    }
+
+    void save() {
+        if (!isOutdoors(s().location) || s().location > place(105)) return;
+        key('2');
+        line("1");
+        line("no");
+        haveSave_ = true;
+    }
+
+    // ---- moving ----
+
+    // Steps until low < x < high (or x == low for an exact door).
+    void walkInto(int low, int high, bool exact = false) {
+        for (int i = 0; i < 400; ++i) {
+            const int x = s().playerX;
+            if (exact ? x == low : (low < x && x < high)) return;
+            const int target = exact ? low : (low + high) / 2;
+            press(x < target ? right : left);
+        }
+        throw Lost("cannot reach x " + std::to_string(low) + " in place " + placeText(s().location));
+    }
+
+    static const DoorRule* doorBetween(int from, int to) {
+        for (const DoorRule& d : doorRules())
+            if (d.from == from && d.to == to) return &d;
+        return nullptr;
+    }
+    static const DoorRule* doorOutOf(int from) {
+        for (const DoorRule& d : doorRules())
+            if (d.from == from && isOutdoors(d.to)) return &d;
+        return nullptr;
+    }
+    static int floorBelow(int loc) {
+        for (const StairPair& p : stairRules())
+            if (p.upper == loc) return p.lower;
+        return 0;
+    }
+    static int groundFloor(int loc) {
+        while (int below = floorBelow(loc)) loc = below;
+        return loc;
+    }
+
+    void goOutdoors() {
+        while (!isOutdoors(s().location)) {
+            if (floorBelow(s().location)) {
+                key('d');
+                continue;
+            }
+            const DoorRule* door = doorOutOf(s().location);
+            if (!door) throw Lost("no way out of " + placeText(s().location));
+            walkInto(door->low, door->high);
+            key('e');
+        }
+    }
+
+    void walkOutdoorsTo(int target) {
+        goOutdoors();
+        for (int guard = 0; s().location != target; ++guard) {
+            if (guard > 20000) throw Lost("lost on the way to " + placeText(target));
+            const int here = s().location;
+            if (westShore(here) != westShore(target) && target <= place(105)) {
+                sail();
+                continue;
+            }
+            press(target > here ? right : left);
+        }
+    }
+
+    void sail() {
+        const bool out = westShore(s().location);
+        ensureMoney(19);
+        if (out) {
+            enter(place(30.5));
+        } else {
+            walkOutdoorsTo(place(62));
+        }
+        key('t');
+        key('y');
+        if (s().location != (out ? place(62) : place(60))) throw Lost("the boat did not sail");
+    }
+
+    void enter(int building) {
+        const int ground = groundFloor(building);
+        if (groundFloor(s().location) != ground) {
+            const DoorRule* from = nullptr;
+            for (const DoorRule& d : doorRules())
+                if (d.to == ground && isOutdoors(d.from)) from = &d;
+            if (!from) throw Lost("no door into " + placeText(building));
+            walkOutdoorsTo(from->from);
+            walkInto(from->low, from->high, from->exact);
+            key('e');
+            if (s().location != ground) throw Lost("the door did not open into " + placeText(ground));
+        }
+        while (s().location != building) {
+            key('c');
+            if (floorBelow(s().location) == 0) throw Lost("no stairs up to " + placeText(building));
+        }
+    }
+
+    // ---- money and health ----
+
+    int farmPlace() { return westShore(s().location) ? place(32) : place(75); }
+
+    void heal() {
+        if (westShore(s().location)) {
+            const int nights = std::min({40, (130 - s().health) / 2, s().money / 2});
+            if (nights <= 0) return;
+            enter(place(21.5));
+            key('t');
+            line(std::to_string(nights));
+            raw(space);  // "You have rested."
+        } else {
+            enter(place(37.5));
+            while (s().health < 50) {
+                key('t');
+                key('6');
+                raw(space);
+                key('8');
+            }
+        }
+    }
+
+    void earn(int goal) {
+        while (s().money < goal) {
+            if (s().health < 70) heal();
+            if (s().location != farmPlace() || !isOutdoors(s().location)) {
+                walkOutdoorsTo(farmPlace());
+                walkInto(100, 200);
+                save();
+            }
+            // Standing still in open country: every key is a check for a monster.
+            press(KeyValue::character('x'));
+        }
+        if (s().health < 70) heal();
+    }
+
+    void ensureMoney(int amount) {
+        if (s().money < amount) earn(amount + 40);
+    }
+
+    // ---- the quest ----
+
+    void search(int building, int low, int high) {
+        enter(building);
+        walkInto(low, high);
+        key('s');
+    }
+
+    void riddle(int temple, std::string_view answer) {
+        enter(temple);
+        key('t');
+        line(answer);
+    }
+
+    void use(int slot) {
+        key('u');
+        raw(space);
+        line(std::to_string(slot));
+    }
+
+    void buyWeapon(std::size_t slot, int price) {
+        if (s().hasWeapon(slot)) return;
+        ensureMoney(price + 60);
+        enter(place(14.5));
+        key('t');
+        raw(space);
+        raw(space);
+        line(std::to_string(slot - 1));
+        raw(space);  // the remark
+        raw(space);  // the welcome again
+        raw(space);  // the rest of the list
+        raw(enterKey);  // nothing more
+    }
+
+    void quest() {
+        if (t().find("What is your name>") == std::string::npos) startNewGame();
+        if (!s().hasWeapon(2)) search(place(9.5), 200, 218);
+        if (!s().hasWeapon(3)) search(place(8.6), 92, 120);
+        if (!s().hasObject(1)) riddle(place(2.5), "Salmaria");
+        if (!s().hasObject(6)) search(place(1.7), 155, 179);
+        if (!s().hasObject(2)) riddle(place(13.5), "Lozor");
+        buyWeapon(4, 55);
+        buyWeapon(5, 99);
+        if (!s().hasObject(8)) search(place(18.6), 82, 120);
+        if (!s().hasObject(10)) search(place(20.7), 92, 110);
+        if (!s().hasObject(11)) search(place(27.5), 143, 161);
+        if (!s().hasObject(3)) riddle(place(29.5), "Elam Dirge");
+        if (s().armour == armourClothing) search(place(30.6), 78, 100);
+        if (!s().hasObject(9) || !s().hasObject(13)) earn(900);
+        if (!s().hasObject(7)) search(place(31.6), 51, 86);
+        if (!s().hasObject(14)) search(place(41.6), 86, 107);
+        if (!s().hasObject(4)) riddle(place(53.5), "Yelt Bram Tobor");
+        if (!s().hasObject(5)) riddle(place(54.5), "Klleyn");
+        if (!s().hasObject(12)) {
+            if (s().health < 60) heal();
+            walkOutdoorsTo(place(103));
+            walkInto(20, 130);
+            use(14);
+            raw(space);  // "You grab a shaft of light!"
+        }
+        if (!s().hasObject(9)) {
+            ensureMoney(650 + 19 + 99);
+            enter(place(43.5));
+            key('t');
+            raw(space);
+            key('y');
+            raw(space);
+            raw(space);
+            key('y');
+            if (!s().hasObject(9)) throw Lost("no staff");
+        }
+        if (!s().hasObject(13)) {
+            ensureMoney(99 + 19);
+            enter(place(8.5));
+            key('t');
+            key('y');
+        }
+        if (s().health < 90) heal();
+        save();
+        // The ritual on the mountain top opens the gate to the Nether Realm.
+        walkOutdoorsTo(place(23));
+        walkInto(40, 130);
+        use(13);
+        use(7);
+        use(8);
+        use(9);
+        if (s().location != place(110)) throw Lost("the gate did not open");
+        while (s().location != place(115)) press(right);
+        walkInto(270, 319);
+        use(10);
+        // Under the castle: along the passages and up the stairs to the hall.
+        for (const double stairs : {58.5, 61.5, 63.5}) {
+            while (s().location != place(stairs)) press(right);
+            key('c');
+        }
+        if (s().placeKind != 19) throw Lost("not in the hall");
+        use(12);
+        raw(space);  // Vaalgerold is dead
+        raw(KeyValue::character('y'));
+        raw(space);
+        raw(space);
+    }
+
+    Session session_;
+    std::size_t keys_ = 0;
+    int fights_ = 0, deathsAvoided_ = 0, deaths_ = 0;
+    bool haveSave_ = false;
+};
+
+std::string clock(double seconds) {
+    char out[32];
+    const long s = static_cast<long>(seconds);
+    std::snprintf(out, sizeof out, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+    return out;
+}
+
+}  // namespace
+}  // namespace rozed
+
+int main(int argc, char** argv) {
+    std::string data = ".";
+    std::uint64_t seed = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--data") data = argv[i + 1];
+        else if (a == "--seed") seed = std::stoull(argv[i + 1]);
+        else {
+            std::cerr << "usage: rozed-autoplay --data DIR --seed N\n";
+            return 2;
+        }
+    }
+    // Saved games go to a scratch copy of the data, so runs never meet.
+    const auto scratch = std::filesystem::temp_directory_path() / ("rozed-autoplay-" + std::to_string(::getpid()));
+    std::filesystem::copy(data, scratch, std::filesystem::copy_options::recursive);
+    const auto started = std::chrono::steady_clock::now();
+    bool won = false;
+    std::string why;
+    std::unique_ptr<rozed::Player> player;
+    try {
+        player = std::make_unique<rozed::Player>(scratch, seed);
+        won = player->play();
+    } catch (const rozed::Lost& lost) {
+        why = lost.what();
+    }
+    const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%s seed=%llu keys=%zu fights=%d deaths-avoided=%d deaths=%d virtual=%s real=%.2fs%s%s\n",
+                won ? "won" : "lost", static_cast<unsigned long long>(seed), player ? player->keys() : 0,
+                player ? player->fights() : 0, player ? player->deathsAvoided() : 0, player ? player->deaths() : 0,
+                rozed::clock(player ? player->virtualSeconds() : 0).c_str(), real, why.empty() ? "" : " why=",
+                why.c_str());
+    player.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    return won ? 0 : 1;
+}

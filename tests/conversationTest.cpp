@@ -1,0 +1,104 @@
+// What the people say: the conversation table the build lays out, and the
+// hints that make the quest learnable from it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "display/items.h"
+
+namespace rozed {
+namespace {
+
+std::vector<std::string> conversation() {
+    std::ifstream in(std::filesystem::path(ROZED_DATA_DIR) / "data1", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string bytes = text.str();
+    ItemReader reader(bytes);
+    std::vector<std::string> items;
+    while (!reader.atEnd()) items.push_back(reader.readText());
+    return items;
+}
+
+std::string plain(std::string s) {
+    // The layout pads rows with blanks; words are what a player reads.
+    std::string out;
+    for (char c : s) {
+        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+// The speakers (0 to 34) whose answers hold every one of the words.
+std::set<int> speakersSaying(const std::vector<std::string>& items, const std::vector<std::string_view>& words,
+                             bool exactCase = false) {
+    std::set<int> who;
+    for (int n = 0; n < 245; ++n) {
+        const std::string line = exactCase ? items[static_cast<std::size_t>(n)] : plain(items[static_cast<std::size_t>(n)]);
+        bool all = true;
+        for (std::string_view w : words) all = all && line.find(w) != std::string::npos;
+        if (all) who.insert(n / 7);
+    }
+    return who;
+}
+
+TEST(Conversation, TheTableHas247EntriesLaidOutForTheTextWindow) {
+    const auto items = conversation();
+    ASSERT_EQ(items.size(), 247u);
+    for (const std::string& item : items) {
+        EXPECT_LE(item.size(), 120u) << item;  // three rows at most
+        // Every row but the last is full, so no word is broken at a row's end.
+        for (std::size_t row = 40; row < item.size(); row += 40) {
+            EXPECT_EQ(item[row - 1], ' ') << item;
+            EXPECT_NE(item[row], ' ') << item;
+        }
+        EXPECT_TRUE(item.empty() || item.back() != ' ') << item;
+    }
+}
+
+TEST(Conversation, EachRiddleAnswerIsGivenByAtLeastTwoSpeakers) {
+    const auto items = conversation();
+    for (const char* answer : {"Salmaria", "Lozor", "Elam Dirge", "Yelt Bram Tobor"}) {
+        std::set<int> who;
+        for (int n = 0; n < 245; ++n)
+            if (plain(items[static_cast<std::size_t>(n)]).find(plain(answer)) != std::string::npos &&
+                items[static_cast<std::size_t>(n)].find(std::string(answer).substr(0, 4)) != std::string::npos)
+                who.insert(n / 7);
+        EXPECT_GE(who.size(), 2u) << answer;
+    }
+    // The fifth priest's answer is the witch's to give.
+    EXPECT_TRUE(speakersSaying(items, {"klleyn"}).empty());
+}
+
+TEST(Conversation, EveryHidingPlaceAndEveryStepOfTheQuestIsPointedTo) {
+    const auto items = conversation();
+    const std::vector<std::pair<const char*, std::vector<std::string_view>>> hints = {
+        {"the compass at the top of the tower", {"compass", "tower"}},
+        {"the dagger in the hut", {"dagger", "hut"}},
+        {"the box upstairs at the healer's", {"box", "healer"}},
+        {"the key in the square tower", {"key", "square tower"}},
+        {"the shroud in the crypt", {"shroud", "crypt"}},
+        {"the armour at the boatman's", {"armour", "boatman"}},
+        {"the book in the manor", {"book", "manor"}},
+        {"the orb in the narrow house", {"orb", "narrow"}},
+        {"the hook at the gear seller's", {"hook", "gear"}},
+        {"the mountain gear", {"gear", "99"}},
+        {"the boatman", {"boatman", "19"}},
+        {"the healer", {"healer", "15"}},
+        {"the inn", {"inn"}},
+        {"the orb in the desert", {"orb", "desert"}},
+        {"the key at the castle", {"key", "castle"}},
+        {"the ritual on the mountain", {"mountain", "staff"}},
+        {"the light that destroys him", {"shaft of light"}},
+        {"Vaalgerold", {"vaalgerold"}},
+        {"the gate", {"gate"}},
+    };
+    for (const auto& [what, words] : hints) EXPECT_FALSE(speakersSaying(items, words).empty()) << what;
+}
+
+}  // namespace
+}  // namespace rozed
