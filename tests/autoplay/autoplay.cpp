@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -30,7 +31,7 @@ struct Lost : std::runtime_error {
 // The game went back to an earlier point (a load after a death): plan again.
 struct Replan {};
 
-constexpr std::size_t keyLimit = 3'000'000;
+constexpr std::size_t keyLimit = 2'000'000;
 constexpr const char* fightMenu = "[A]ttack  [F]lee  [W]eapon  [T]alk\n";
 constexpr const char* spacePrompt = "Press <SPACE BAR> to continue.";
 constexpr const char* deathMenuLine = "[R]estart  [L]oad  [Q]uit\n";
@@ -76,8 +77,16 @@ private:
 
     void raw(KeyValue k) {
         if (session_.ended()) throw Lost("the game ended: " + session_.failure());
-        if (++keys_ > keyLimit) throw Lost("too many keys");
+        if (++keys_ > keyLimit)
+            throw Lost("too many keys, at " + placeText(s().location) + " x " + std::to_string(s().playerX) + " after \"" +
+                       t().substr(t().size() > 160 ? t().size() - 160 : 0) + "\"");
         session_.press(k);
+        if (keys_ + 1 == keyLimit && std::getenv("ROZED_AUTOPLAY_TRACE"))
+            for (int r = 1; r <= 25; ++r) std::fprintf(stderr, "row %2d |%s\n", r, session_.row(r).c_str());
+        if (keys_ + 30 > keyLimit && std::getenv("ROZED_AUTOPLAY_TRACE"))
+            std::fprintf(stderr, "key %s at %s x %d kind %d roll %d walkDir %d health %d\n", std::string(k.text()).c_str(),
+                         placeText(s().location).c_str(), s().playerX, s().placeKind, s().encounterRoll, s().walkDir,
+                         s().health);
     }
     void press(KeyValue k) {
         raw(k);
@@ -123,7 +132,7 @@ private:
             if (!holdingBest()) {
                 raw(KeyValue::character('w'));
                 raw(KeyValue::character(static_cast<char>('0' + bestWeapon())));
-            } else if (canFlee && s().health < 20) {
+            } else if (canFlee && s().health < 35) {
                 raw(KeyValue::character('f'));
                 if (endsWith(spacePrompt)) {
                     ++deathsAvoided_;
@@ -144,6 +153,9 @@ private:
 
     void died() {
         ++deaths_;
+        if (std::getenv("ROZED_AUTOPLAY_TRACE"))
+            std::fprintf(stderr, "died at %s x %d, money %d, fights %d\n", placeText(s().location).c_str(), s().playerX,
+                         s().money, fights_);
         if (haveSave_) {
             raw(KeyValue::character('L'));
             line("1");
@@ -160,8 +172,10 @@ private:
         line("Hero");
     }
 
+    // A save to come back to after a death: only a healthy one, outdoors.
     void save() {
-        if (!isOutdoors(s().location) || s().location > place(105)) return;
+        goOutdoors();
+        if (s().location > place(105) || s().health < 80) return;
         key('2');
         line("1");
         line("no");
@@ -216,6 +230,12 @@ private:
 
     void walkOutdoorsTo(int target) {
         goOutdoors();
+        // A long walk through the open country starts well.
+        const int distance = std::abs(target - s().location) / placeStep;
+        if (!healing_ && distance > 2 && s().health < 90 && westShore(s().location) && s().money >= 20) {
+            heal();
+            goOutdoors();
+        }
         for (int guard = 0; s().location != target; ++guard) {
             if (guard > 20000) throw Lost("lost on the way to " + placeText(target));
             const int here = s().location;
@@ -263,6 +283,11 @@ private:
     int farmPlace() { return westShore(s().location) ? place(32) : place(75); }
 
     void heal() {
+        healing_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{healing_};
         if (westShore(s().location)) {
             const int nights = std::min({40, (130 - s().health) / 2, s().money / 2});
             if (nights <= 0) return;
@@ -283,13 +308,18 @@ private:
 
     void earn(int goal) {
         while (s().money < goal) {
-            if (s().health < 70) heal();
-            if (s().location != farmPlace() || !isOutdoors(s().location)) {
-                walkOutdoorsTo(farmPlace());
-                walkInto(100, 200);
+            if (s().health < 70) {
+                heal();
                 save();
             }
-            // Standing still in open country: every key is a check for a monster.
+            if (s().location != farmPlace() || s().playerX <= 100 || s().playerX >= 200) {
+                walkOutdoorsTo(farmPlace());
+                walkInto(100, 200);
+                // A door that is not there changes nothing but brings back
+                // the main loop, whose keys are the ones that meet monsters.
+                key('e');
+            }
+            // Standing still in open country: every key there is a check for a monster.
             press(KeyValue::character('x'));
         }
         if (s().health < 70) heal();
@@ -335,22 +365,41 @@ private:
 
     void quest() {
         if (t().find("What is your name>") == std::string::npos) startNewGame();
+        if (!haveSave_) save();
         if (!s().hasWeapon(2)) search(place(9.5), 200, 218);
         if (!s().hasWeapon(3)) search(place(8.6), 92, 120);
-        if (!s().hasObject(1)) riddle(place(2.5), "Salmaria");
-        if (!s().hasObject(6)) search(place(1.7), 155, 179);
-        if (!s().hasObject(2)) riddle(place(13.5), "Lozor");
         buyWeapon(4, 55);
         buyWeapon(5, 99);
+        if (s().money < 150 && !s().hasObject(6)) earn(200);
+        save();
+        if (!s().hasObject(2)) riddle(place(13.5), "Lozor");
+        if (!s().hasObject(1)) riddle(place(2.5), "Salmaria");
+        if (!s().hasObject(6)) search(place(1.7), 155, 179);
+        save();
         if (!s().hasObject(8)) search(place(18.6), 82, 120);
         if (!s().hasObject(10)) search(place(20.7), 92, 110);
         if (!s().hasObject(11)) search(place(27.5), 143, 161);
+        if (!s().hasObject(9) || !s().hasObject(13)) earn(900);
         if (!s().hasObject(3)) riddle(place(29.5), "Elam Dirge");
         if (s().armour == armourClothing) search(place(30.6), 78, 100);
-        if (!s().hasObject(9) || !s().hasObject(13)) earn(900);
+        save();
         if (!s().hasObject(7)) search(place(31.6), 51, 86);
+        save();
+        if (s().armour != armourChainMail) {
+            // Past the lake there is no inn: Chain Mail makes every blow a scratch.
+            ensureMoney(450 + 650 + 19 + 99);
+            enter(place(42.5));
+            key('t');
+            raw(space);
+            raw(KeyValue::character('2'));
+            raw(space);  // the remark
+            raw(space);  // the armoury's welcome again
+            raw(KeyValue::character('3'));
+        }
         if (!s().hasObject(14)) search(place(41.6), 86, 107);
+        save();
         if (!s().hasObject(4)) riddle(place(53.5), "Yelt Bram Tobor");
+        save();
         if (!s().hasObject(5)) riddle(place(54.5), "Klleyn");
         if (!s().hasObject(12)) {
             if (s().health < 60) heal();
@@ -406,6 +455,7 @@ private:
     std::size_t keys_ = 0;
     int fights_ = 0, deathsAvoided_ = 0, deaths_ = 0;
     bool haveSave_ = false;
+    bool healing_ = false;
 };
 
 std::string clock(double seconds) {
