@@ -20,6 +20,6 @@ struct KeyScript {
 KeyScript parseKeyScript(std::string_view script);
 
 // The longest a script may run to, so a typo such as {right*99999999} is refused.
-constexpr std::size_t maxScriptKeys = 50'000'000;
+constexpr std::size_t maxScriptKeys = 5'000'000;
 
 }  // namespace rozed

@@ -1,0 +1,48 @@
+// Saved games of any bytes, loaded by the game itself: refused with
+// "load failed..." or loaded, and either way the game keeps its rules.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "display/failure.h"
+#include "game/game.h"
+#include "headlessHost.h"
+#include "shell/saves.h"
+#include "world/gameState.h"
+#include "world/placeTable.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("rozed-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(d);
+        std::filesystem::current_path(d);
+        return d;
+    }();
+    // The first byte splits the input into the .sav and the .obj file.
+    const std::size_t split = size ? std::min<std::size_t>(data[0] * size / 256 + 1, size) : 0;
+    std::ofstream(dir / "game1.sav", std::ios::binary).write(reinterpret_cast<const char*>(data) + (size ? 1 : 0),
+                                                              static_cast<std::streamsize>(split - (size ? 1 : 0)));
+    std::ofstream(dir / "game1.obj", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data) + split, static_cast<std::streamsize>(size - split));
+    rozed::HeadlessHost host({rozed::KeyValue::character('1'), rozed::KeyValue::character('\r')});
+    host.keepSoundLog(false);
+    rozed::Machine machine(host);
+    auto game = std::make_unique<rozed::Game>(machine);
+    try {
+        rozed::runGame(*game, {rozed::loadGame});
+    } catch (const rozed::StopRequest&) {
+    } catch (const rozed::DisplayFailure&) {
+        // With no pictures here, a load that worked fails at the drawing, after the trap.
+    }
+    const rozed::GameState& s = game->s;
+    for (std::size_t k = 1; k <= 14; ++k)
+        if (s.objectSlots[k] != rozed::objectTexts[k - 1] && s.objectSlots[k] != rozed::objectBlank(k)) std::abort();
+    for (std::size_t k = 1; k <= 8; ++k)
+        if (s.weaponSlots[k] != rozed::weaponTexts[k - 1] && s.weaponSlots[k] != rozed::weaponBlank) std::abort();
+    if (!rozed::findPlaceRow(s.location)) std::abort();
+    return 0;
+}

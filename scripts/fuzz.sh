@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the fuzzers with clang (address and undefined-behaviour sanitizers
+# on) and runs each for SECONDS seconds (default 30) on its corpus in fuzz/corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-30}
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_FUZZ=ON -DROZED_SDL=OFF \
+  -DROZED_TESTS=OFF -DCMAKE_CXX_FLAGS="$flags" > /dev/null
+cmake --build build-fuzz
+for target in Items Picture Music KeyScript SavedGame; do
+  corpus=$(pwd)/build-fuzz/corpus/$target
+  mkdir -p "$corpus"
+  cp -n fuzz/corpus/"${target,}"/* "$corpus"/ 2>/dev/null || true
+  echo "fuzz$target for ${seconds}s"
+  build-fuzz/fuzz$target -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 "$corpus" 2>&1 | tail -4
+done
