@@ -100,7 +100,9 @@ TEST(Places, EachDrawingSetsTheFlagsOfItsRow) {
             groundShown = screen.pixel(x, 87) == bit;
         }
         // The lake band of place 61 lies over its ground.
-        if (c.ground) EXPECT_EQ(groundShown, c.waterKind != 3);
+        if (c.ground) {
+            EXPECT_EQ(groundShown, c.waterKind != 3);
+        }
     }
 }
 
@@ -232,7 +234,9 @@ TEST(Walking, AStepRestoresTheBackgroundAndDrawsTheNextFrame) {
     const Screen& after = run->machine().screen();
     for (int y = 0; y < 90; ++y)
         for (int x = 0; x < 320; ++x)
-            if (x < 150 || x > 180) ASSERT_EQ(after.pixel(x, y), before[static_cast<std::size_t>(y * 320 + x)]) << x << "," << y;
+            if (x < 150 || x > 180) {
+                ASSERT_EQ(after.pixel(x, y), before[static_cast<std::size_t>(y * 320 + x)]) << x << "," << y;
+            }
 }
 
 TEST(MainLoop, StatusValuesComeWithTheFirstNonCommandKeyOfPhaseOne) {

@@ -213,7 +213,19 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // Memory must stay flat: after the first seed it may not grow by more than a few megabytes.
-    if (status == 0 && memoryPeak - memoryAtStart > 16 * 1024) {
+    // (AddressSanitizer holds freed memory back on purpose, so there only the count is shown.)
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool measureMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    constexpr bool measureMemory = false;
+#else
+    constexpr bool measureMemory = true;
+#endif
+#else
+    constexpr bool measureMemory = true;
+#endif
+    if (status == 0 && measureMemory && memoryPeak - memoryAtStart > 16 * 1024) {
         std::printf("BROKEN memory grew from %ld kB to %ld kB\n", memoryAtStart, memoryPeak);
         status = 1;
     }
