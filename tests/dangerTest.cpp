@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "encounters/encounters.h"
+#include "play.h"
 #include "scenario.h"
-#include "session.h"
 #include "shell/saves.h"
 #include "shell/shell.h"
 #include "world/commands.h"
@@ -199,24 +199,12 @@ struct Setup {
     int health = 99;
     std::string armour{armourClothing};
 };
-Setup nextSetup;
-void prepare(Game& g) {
-    g.m.setGraphicsMode();
-    g.m.setPalette(0, 1);
-    g.m.openTextFile("data1", false);
-    for (std::string& line : g.s.talkLines) line = g.m.readText();
-    g.m.closeTextFile();
-    loadPlayPictures(g);
-    g.s.playerName = "Tester";
-    g.s.location = place(nextSetup.where);
-    g.s.entrySide = EntrySide::mid;
-    g.s.playerX = nextSetup.x;
-    g.s.health = nextSetup.health;
-    g.s.armour = nextSetup.armour;
-}
-std::unique_ptr<Session> standing(Setup setup, std::uint64_t seed = 1) {
-    nextSetup = setup;
-    return std::make_unique<Session>(ROZED_DATA_DIR, seed, Next{drawPlace}, &prepare);
+std::unique_ptr<Session> standing(Setup setup, std::uint64_t seed = 1, Next then = {drawPlace},
+                                  std::function<void(Game&)> more = {}) {
+    return standAt(setup.where, setup.x, [=](GameState& s) {
+        s.health = setup.health;
+        s.armour = setup.armour;
+    }, seed, then, more);
 }
 
 TEST(Death, BelowZeroThePlayerDiesAndTheMenuRestartsLoadsOrQuits) {
@@ -256,18 +244,13 @@ struct Foe {
     int health, strength;
     const char* speech;
 };
-Foe nextFoe;
-void prepareFight(Game& g) {
-    prepare(g);
-    g.s.monsterHealth = nextFoe.health;
-    g.s.monsterStrength = nextFoe.strength;
-    g.s.monsterSpeech = nextFoe.speech;
-    g.m.loadPicture("sn.scr", g.s.fullImage);
-}
 std::unique_ptr<Session> fighting(Foe foe, Setup setup = {}, std::uint64_t seed = 1) {
-    nextSetup = setup;
-    nextFoe = foe;
-    return std::make_unique<Session>(ROZED_DATA_DIR, seed, Next{fightMonster}, &prepareFight);
+    return standing(setup, seed, {fightMonster}, [=](Game& g) {
+        g.s.monsterHealth = foe.health;
+        g.s.monsterStrength = foe.strength;
+        g.s.monsterSpeech = foe.speech;
+        g.m.loadPicture("sn.scr", g.s.fullImage);
+    });
 }
 
 TEST(Combat, BeforeAWeaponIsChosenAnAttackHitsForNothing) {

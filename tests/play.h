@@ -21,8 +21,10 @@ inline void runPendingSetup(Game& g) { pendingSetup()(g); }
 
 // In play at `where`, standing at x (arrived mid-screen), after `adjust` has
 // changed the state and before the place is drawn.
+// `then` is where the game starts, once set up: the place's drawing unless told otherwise.
 inline std::unique_ptr<Session> standAt(double where, int x, std::function<void(GameState&)> adjust = {},
-                                        std::uint64_t seed = 1) {
+                                        std::uint64_t seed = 1, Next then = {drawPlace},
+                                        std::function<void(Game&)> more = {}) {
     pendingSetup() = [=](Game& g) {
         g.m.setGraphicsMode();
         g.m.setPalette(0, 1);
@@ -35,8 +37,9 @@ inline std::unique_ptr<Session> standAt(double where, int x, std::function<void(
         g.s.entrySide = EntrySide::mid;
         g.s.playerX = x;
         if (adjust) adjust(g.s);
+        if (more) more(g);
     };
-    return std::make_unique<Session>(ROZED_DATA_DIR, seed, Next{drawPlace}, &runPendingSetup);
+    return std::make_unique<Session>(ROZED_DATA_DIR, seed, then, &runPendingSetup);
 }
 
 inline void keys(Session& s, const std::string& script) {
