@@ -33,7 +33,6 @@ struct ScenePicture {
     std::int16_t usualY;  // the y the place table puts it at unless it names another
 };
 const ScenePicture& scenePicture(Pic pic);
-std::span<const ScenePicture> scenePictures();
 
 constexpr std::int16_t usualY = -1;
 

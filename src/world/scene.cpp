@@ -61,7 +61,6 @@ constexpr std::array<int, 2> topFloorsWithCeiling = {place(1.7), place(20.7)};
 }  // namespace
 
 const ScenePicture& scenePicture(Pic p) { return pictureTable[static_cast<std::size_t>(p)]; }
-std::span<const ScenePicture> scenePictures() { return std::span(pictureTable).subspan(1); }
 
 const PlaceRow* findPlaceRow(int location) {
     for (const PlaceRow& row : placeRows())
