@@ -173,3 +173,25 @@ TEST_F(Printing, TheTranscriptBreaksWhereTheGameEndsALineOrMovesTheCursorButNotA
 
 }  // namespace
 }  // namespace rozed
+
+namespace rozed {
+namespace {
+
+TEST_F(Printing, BackspaceAtTheEndOfTheBottomRowNeverScrolls) {
+    m.setTextWindow(21, 25);
+    m.moveCursor(25, 1);
+    host.addKeys({KeyValue::character('a')});
+    for (int i = 0; i < 38; ++i) host.addKeys({KeyValue::character('b')});
+    host.addKeys({KeyValue::character('\b'), KeyValue::character('\b'), KeyValue::character('c'),
+                  KeyValue::character('\r')});
+    m.moveCursor(24, 1);
+    m.printText("kept", false);
+    m.moveCursor(25, 1);
+    EXPECT_EQ(m.inputLine(">"), "a" + std::string(36, 'b') + "c");
+    // The Enter scrolls once, as ending a line does; the backspaces did not.
+    EXPECT_EQ(row(23), "kept");
+    EXPECT_EQ(row(24), ">a" + std::string(36, 'b') + "c");
+}
+
+}  // namespace
+}  // namespace rozed

@@ -164,6 +164,11 @@ void Machine::nextRow() {
 }
 
 void Machine::putChar(char c) {
+    writeCell(c);
+    if (++column_ > screen_.columns()) nextRow();
+}
+
+void Machine::writeCell(char c) {
     if (screen_.mode == ScreenMode::graphics) {
         const auto& rows = glyph(static_cast<unsigned char>(c));
         const int x0 = (column_ - 1) * 8, y0 = (row_ - 1) * 8;
@@ -176,7 +181,6 @@ void Machine::putChar(char c) {
         screen_.cells[(row_ - 1) * textModeColumns + (column_ - 1)] =
             TextCell{c, static_cast<std::uint8_t>(screen_.textForeground), static_cast<std::uint8_t>(screen_.textBackground)};
     }
-    if (++column_ > screen_.columns()) nextRow();
 }
 
 void Machine::printItem(std::string_view item) {
@@ -236,11 +240,10 @@ std::string Machine::inputLine(std::string_view prompt) {
         if (c == '\b') {
             if (typed.empty()) continue;
             typed.pop_back();
+            // Back one cell (to the end of the row above at a row's start) and blank it.
             if (column_ > 1) --column_;
             else if (row_ > top_) { --row_; column_ = screen_.columns(); }
-            putChar(' ');
-            if (column_ > 1) --column_;
-            else if (row_ > top_) { --row_; column_ = screen_.columns(); }
+            writeCell(' ');
             continue;
         }
         // Double quotes would break the record a name is saved in; other

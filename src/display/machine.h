@@ -103,7 +103,8 @@ public:
 
 private:
     [[noreturn]] void fail(std::string_view file, std::string_view what) const;
-    void putChar(char c);
+    void putChar(char c);    // write and move on
+    void writeCell(char c);  // write at the cursor, which stays
     void nextRow();
     void scrollWindow();
     void clearRows(int fromRow, int toRow);
