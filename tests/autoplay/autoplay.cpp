@@ -63,6 +63,7 @@ public:
     int fights() const { return fights_; }
     int deathsAvoided() const { return deathsAvoided_; }
     int deaths() const { return deaths_; }
+    int cures() const { return cures_; }
     double virtualSeconds() { return session_.host().virtualSeconds(); }
 
 private:
@@ -128,7 +129,15 @@ private:
     void fight() {
         ++fights_;
         const bool canFlee = s().monsterStrength + 4 < 7;
+        // Curious once: a player who talks to a leper learns what the plague is,
+        // and where the healer lives.
+        if (s().monsterStrength == 0 && !talkedToLeper_ && s().money >= 100 && s().location >= place(30) &&
+            s().location <= place(38)) {
+            talkedToLeper_ = true;
+            raw(KeyValue::character('t'));
+        }
         for (;;) {
+            if (endsWith(deathMenuLine)) return;
             if (!holdingBest()) {
                 raw(KeyValue::character('w'));
                 raw(KeyValue::character(static_cast<char>('0' + bestWeapon())));
@@ -151,16 +160,29 @@ private:
         }
     }
 
+    // The plague bites with every few steps: the healer in the inn town cures it.
+    void cure() {
+        if (s().plague != "plague") return;
+        enter(place(18.5));
+        key('t');
+        key('y');
+        if (s().plague.empty()) ++cures_;
+    }
+
     void died() {
         ++deaths_;
         if (std::getenv("ROZED_AUTOPLAY_TRACE"))
             std::fprintf(stderr, "died at %s x %d, money %d, fights %d\n", placeText(s().location).c_str(), s().playerX,
                          s().money, fights_);
-        if (haveSave_) {
+        // A load keeps the plague (it is not saved), and the save may not
+        // hold the healer's fee: with the plague, only a restart is safe.
+        if (haveSave_ && s().plague != "plague") {
             raw(KeyValue::character('L'));
             line("1");
         } else {
             raw(KeyValue::character('R'));
+            haveSave_ = false;
+            talkedToLeper_ = false;
             startNewGame();
         }
         throw Replan{};
@@ -238,6 +260,13 @@ private:
         }
         for (int guard = 0; s().location != target; ++guard) {
             if (guard > 20000) throw Lost("lost on the way to " + placeText(target));
+            if (!healing_ && s().plague == "plague" && westShore(s().location) && s().money >= 15) {
+                healing_ = true;
+                cure();
+                healing_ = false;
+                goOutdoors();
+                continue;
+            }
             const int here = s().location;
             if (westShore(here) != westShore(target) && target <= place(105)) {
                 sail();
@@ -321,6 +350,7 @@ private:
             }
             // Standing still in open country: every key there is a check for a monster.
             press(KeyValue::character('x'));
+            if (s().plague == "plague" && westShore(s().location)) cure();
         }
         if (s().health < 70) heal();
     }
@@ -453,9 +483,10 @@ private:
 
     Session session_;
     std::size_t keys_ = 0;
-    int fights_ = 0, deathsAvoided_ = 0, deaths_ = 0;
+    int fights_ = 0, deathsAvoided_ = 0, deaths_ = 0, cures_ = 0;
     bool haveSave_ = false;
     bool healing_ = false;
+    bool talkedToLeper_ = false;
 };
 
 std::string clock(double seconds) {
@@ -494,9 +525,10 @@ int main(int argc, char** argv) {
         why = lost.what();
     }
     const double real = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%s seed=%llu keys=%zu fights=%d deaths-avoided=%d deaths=%d virtual=%s real=%.2fs%s%s\n",
+    std::printf("%s seed=%llu keys=%zu fights=%d deaths-avoided=%d deaths=%d cures=%d virtual=%s real=%.2fs%s%s\n",
                 won ? "won" : "lost", static_cast<unsigned long long>(seed), player ? player->keys() : 0,
                 player ? player->fights() : 0, player ? player->deathsAvoided() : 0, player ? player->deaths() : 0,
+                player ? player->cures() : 0,
                 rozed::clock(player ? player->virtualSeconds() : 0).c_str(), real, why.empty() ? "" : " why=",
                 why.c_str());
     player.reset();
