@@ -26,18 +26,11 @@ constexpr int fleeMargin = 7;  // a flee roll below this gets away
 
 enum class Outcome { nextTurn, monsterStrikes, killed, fled };
 
-// A flash of the background: set, shown for a moment, and back to black.
-void flash(Machine& m, int colour) {
-    m.setBackground(colour);
-    m.host().frame(m.screen());
-    m.setBackground(0);
-}
-
 Outcome attack(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.playTone(50, 4);
-    flash(m, 1);
+    flashBackground(m, 1);
     // The blunderbuss was once meant to explode now and then; as the rules
     // stand it never does, and so it never does here.
     const int hit = s.weaponDamage + m.randomBelow(s.weaponSpread);
@@ -96,7 +89,7 @@ bool monsterStrikes(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.playTone(37, 7);
-    flash(m, 4);
+    flashBackground(m, 4);
     int blow = m.randomBelow(3) + s.monsterStrength;
     if (s.armour == armourLeather) blow = 3;
     else if (s.armour == armourChainMail) blow = 1;

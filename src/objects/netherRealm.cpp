@@ -1,5 +1,6 @@
 // The way into the Nether Realm from the mountain top, and the boat across the lake.
 #include "objects/objects.h"
+#include "shell/shell.h"
 #include "world/gameState.h"
 #include "world/mainLoop.h"
 #include "world/scene.h"
@@ -8,16 +9,10 @@ namespace rozed {
 
 namespace {
 
-void flash(Machine& m) {
-    m.setBackground(7);
-    m.host().frame(m.screen());
-    m.setBackground(0);
-}
-
 Next gateOpens(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
-    flash(m);
+    flashBackground(m, 7);
     m.printText("--- THE GATE IS OPEN ---", true);
     m.drawLine(0, 2, 319, 2, 3);
     m.drawLine(70, 0, 70, 50, 3);
@@ -50,7 +45,7 @@ Next gateOpens(Game& g) {
         m.host().frame(m.screen());
         m.drawLine(x, 0, x, 199, 0);
         m.drawLine(0, y, 199, y, 0);
-        if (c == 1) flash(m);
+        if (c == 1) flashBackground(m, 7);
     }
     s.entrySide = EntrySide::mid;
     s.playerX = 66;

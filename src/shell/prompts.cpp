@@ -13,6 +13,12 @@ void waitForSpace(Game& g) {
     }
 }
 
+void flashBackground(Machine& m, int colour) {
+    m.setBackground(colour);
+    m.host().frame(m.screen());
+    m.setBackground(0);
+}
+
 bool askYesNo(Game& g) {
     for (;;) {
         const KeyValue key = g.m.readKey();

@@ -19,6 +19,8 @@ void loadPlayPictures(Game& g);
 void pressSpace(Game& g);
 // Waits for the space bar, ignoring every other key and printing nothing.
 void waitForSpace(Game& g);
+// The background set to a colour, shown for a moment, and back to black.
+void flashBackground(Machine& m, int colour);
 // One key at a time until y, Y, n or N; other keys are ignored silently.
 bool askYesNo(Game& g);
 
