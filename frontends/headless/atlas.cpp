@@ -92,19 +92,19 @@ void pictureSheet(const std::string& outDir) {
         rowHeight = std::max(rowHeight, h);
     }
     Sheet sheet(sheetWidth, y + rowHeight + gap, sheetBackground);
-    Screen palette;
+    // Each picture is drawn by the game's own put onto a spare screen, then scaled up.
+    Screen canvas;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
-        palette.palette = e.name == "title.dat" ? 0 : 1;
+        canvas.palette = e.name == "title.dat" ? 0 : 1;
+        canvas.pixels.fill(0);
         const auto [px, py] = at[i];
-        const std::size_t rowBytes = static_cast<std::size_t>((e.size.width + 3) / 4);
-        const auto* block = reinterpret_cast<const std::uint8_t*>(e.bytes.data()) + pictureHeaderBytes;
+        const auto* file = reinterpret_cast<const std::uint8_t*>(e.bytes.data());
+        putBlock(canvas, 0, 0, std::span<const std::uint8_t>(file + pictureHeaderBytes, e.bytes.size() - pictureHeaderBytes),
+                 PutMode::copy);
         for (int yy = 0; yy < e.size.height * scale; ++yy)
-            for (int xx = 0; xx < e.size.width * scale; ++xx) {
-                const int cx = xx / scale, cy = yy / scale;
-                const int c = (block[4 + static_cast<std::size_t>(cy) * rowBytes + static_cast<std::size_t>(cx / 4)] >> (6 - 2 * (cx % 4))) & 3;
-                sheet.set(px + xx, py + 22 + yy, palette.colourOf(c));
-            }
+            for (int xx = 0; xx < e.size.width * scale; ++xx)
+                sheet.set(px + xx, py + 22 + yy, canvas.colourOf(canvas.pixel(xx / scale, yy / scale)));
         sheet.label(px, py + 4,
                     e.name + " " + std::to_string(e.size.width) + "x" + std::to_string(e.size.height) + " " +
                         std::to_string(blockBytes(e.size.width, e.size.height)) + "b",

@@ -118,9 +118,7 @@ Next finalFoeApproach(Game& g) {
     m.printText("destroy me.  Some archaic weapon or ", true);
     m.printText("outdated potion.  Go ahead make your ", true);
     m.printText("move before I destroy you.", false);
-    do {
-        s.key = m.readKey();
-    } while (s.key.empty());
+    s.key = m.waitKey();
     s.bossState = spokenState;
     if (s.key.isChar('i') || s.key.isChar('I')) return inventoryCommand(g);
     if (s.key.isChar('U') || s.key.isChar('u')) return useCommand(g);

@@ -117,8 +117,7 @@ Next herbalist(Game& g) {
     m.printText("We have the following.", true);
     for (const Herb& h : herbs) m.printText(h.listLine, true);
     m.printText("Which do you want>", false);
-    KeyValue key;
-    while (key.empty()) key = m.readKey();
+    const KeyValue key = m.waitKey();
     for (std::size_t i = 0; i < herbs.size(); ++i) {
         if (!key.isChar(static_cast<char>('1' + i))) continue;
         m.printText(herbs[i].remark, true);
