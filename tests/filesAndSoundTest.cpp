@@ -85,6 +85,43 @@ TEST(Files, WritesReplaceTheOldFileOnlyWhenCommittedAndUnsafeNamesAreRefused) {
     std::filesystem::remove_all(dir);
 }
 
+// The game names its files as ones of its current directory; the host says
+// where the data and the saves really are, and only saved games go to the saves.
+TEST(Files, SavedGamesLiveInTheSavesDirectoryAndEverythingElseInTheData) {
+    struct CountingHost : HeadlessHost {
+        int written = 0;
+        bool keep = true;
+        bool savesWritten() override { ++written; return keep; }
+    } host;
+    Machine m{host};
+    const auto root = std::filesystem::temp_directory_path() / ("rozed-places-" + std::to_string(::getpid()));
+    const auto data = root / "data", saves = root / "saves";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(saves);
+    std::ofstream(data / "data1") << "from the data\r\n";
+    std::ofstream(data / "game2.sav") << "a save in the data is not seen\r\n";
+    m.setFilePlaces({data, saves});
+    m.openTextFile("data1", false);
+    EXPECT_EQ(m.readText(), "from the data");
+    m.closeTextFile();
+    EXPECT_THROW(m.openTextFile("game2.sav", false), DisplayFailure);
+    m.openTextFile("game2.sav", true);
+    m.writeRecord({std::string_view("saved")});
+    m.closeTextFile();
+    m.commitWrites();
+    EXPECT_EQ(host.written, 1);
+    m.openTextFile("game2.sav", false);
+    EXPECT_EQ(m.readText(), "saved");
+    m.closeTextFile();
+    EXPECT_TRUE(std::filesystem::exists(saves / "game2.sav"));
+    // A host that cannot keep the saves makes the save a failure.
+    host.keep = false;
+    m.openTextFile("game3.obj", true);
+    m.closeTextFile();
+    EXPECT_THROW(m.commitWrites(), DisplayFailure);
+    std::filesystem::remove_all(root);
+}
+
 TEST(Sound, MusicStringsExpandToNotesAtTempo120WithSevenEighthsSounding) {
     HeadlessHost host;
     Machine m{host};

@@ -32,6 +32,10 @@ public:
     virtual void frame(const Screen& screen) { (void)screen; }
     // Seconds since midnight, to seed the random generator.
     virtual double timeOfDay() = 0;
+    // A save has just replaced files of the saves directory, durably on this
+    // machine. A host whose storage lives elsewhere (a browser's) makes the
+    // change last there before it returns; false when it could not.
+    virtual bool savesWritten() { return true; }
 };
 
 }  // namespace rozed

@@ -20,7 +20,7 @@ constexpr int maxTypedLength = 255;
 constexpr double lowestTone = 37.0;
 constexpr double highestTone = 32767.0;
 
-bool readWholeFile(const std::string& name, std::size_t cap, std::string& out) {
+bool readWholeFile(const fs::path& name, std::size_t cap, std::string& out) {
     std::error_code ec;
     if (!fs::is_regular_file(name, ec)) return false;
     std::ifstream in(name, std::ios::binary);
@@ -38,6 +38,15 @@ std::string lowerCase(std::string_view s) {
     return out;
 }
 }  // namespace
+
+bool Machine::isSavedGameFile(std::string_view name) {
+    return name.ends_with(".sav") || name.ends_with(".obj");
+}
+
+fs::path Machine::pathOf(std::string_view name, bool forWriting) const {
+    const fs::path& dir = (forWriting || isSavedGameFile(name)) ? places_.saves : places_.data;
+    return dir.empty() ? fs::path(name) : dir / name;
+}
 
 bool Machine::isUnsafeFileName(std::string_view name) {
     if (name.empty() || name.size() > 64 || name == "." || name == "..") return true;
@@ -331,7 +340,7 @@ void Machine::loadPicture(std::string_view fileName, std::span<std::uint8_t> buf
     if (!name.empty() && name.back() == '.') name.pop_back();
     if (isUnsafeFileName(name)) fail(fileName, "not a file name of the current directory");
     std::string bytes;
-    if (!readWholeFile(name, maxPictureFileBytes, bytes)) fail(fileName, "cannot be opened");
+    if (!readWholeFile(pathOf(name), maxPictureFileBytes, bytes)) fail(fileName, "cannot be opened");
     if (bytes.size() > maxPictureFileBytes) fail(fileName, "too large to be a picture file");
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (const std::string_view fault = checkPictureFile(file); !fault.empty()) fail(fileName, fault);
@@ -379,7 +388,7 @@ void Machine::openTextFile(std::string_view name, bool forWriting) {
     file_.forWriting = forWriting;
     file_.contents.clear();
     if (!forWriting) {
-        if (!readWholeFile(file_.name, maxTextFileBytes, file_.contents)) fail(name, "cannot be opened");
+        if (!readWholeFile(pathOf(file_.name), maxTextFileBytes, file_.contents)) fail(name, "cannot be opened");
         if (const std::string_view fault = checkTextBytes(file_.contents); !fault.empty()) fail(name, fault);
         file_.reader.emplace(file_.contents);
     }
@@ -418,8 +427,9 @@ void Machine::closeTextFile() {
     file_.open = false;
     file_.reader.reset();
     if (!file_.forWriting) return;
-    const std::string finalName = file_.name;
+    const std::string finalName = pathOf(file_.name, true).string();
     const std::string tempName = finalName + ".new";
+    const std::string shownName = file_.name;
     if (pendingCount_ == pending_.size()) discardWrites();
     {
         std::ofstream out(tempName, std::ios::binary | std::ios::trunc);
@@ -430,7 +440,7 @@ void Machine::closeTextFile() {
             std::error_code ec;
             fs::remove(tempName, ec);
             discardWrites();
-            fail(finalName, "cannot be written");
+            fail(shownName, "cannot be written");
         }
     }
     pending_[pendingCount_++] = {finalName, tempName};
@@ -441,13 +451,14 @@ void Machine::commitWrites() {
         std::error_code ec;
         fs::rename(pending_[i].tempName, pending_[i].finalName, ec);
         if (ec) {
-            const std::string name = pending_[i].finalName;
+            const std::string name = fs::path(pending_[i].finalName).filename().string();
             for (std::size_t j = i; j < pendingCount_; ++j) fs::remove(pending_[j].tempName, ec);
             pendingCount_ = 0;
             fail(name, "cannot be written");
         }
     }
     pendingCount_ = 0;
+    if (!host_.savesWritten()) fail("", "the saves could not be kept");
 }
 
 void Machine::discardWrites() {

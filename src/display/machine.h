@@ -5,6 +5,7 @@
 // numbers and sequential text files. Every other part of the game reaches the
 // outside world only through this class and the Host behind it.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,16 @@ constexpr double idleCountSeconds = 0.00025;
 constexpr double ticksPerSecond = 18.2;
 // Line styles: the most significant bit governs a line's first pixel.
 constexpr std::uint16_t solidLine = 0xFFFF;
+
+// Where the game's files really live. The game names every file as one of
+// its current directory; the machine maps each name to one of two
+// directories: the saves directory holds what the game writes (saved games,
+// ".sav" and ".obj"), the data directory everything else (pictures, pages,
+// data1), read only. An empty path is the current directory.
+struct FilePlaces {
+    std::filesystem::path data;
+    std::filesystem::path saves;
+};
 
 class Machine {
 public:
@@ -84,6 +95,12 @@ public:
     int randomBelow(int n) { return random_.below(n); }
 
     // Sequential text files, one open at a time, in the current directory
+    void setFilePlaces(FilePlaces places) { places_ = std::move(places); }
+    const FilePlaces& filePlaces() const { return places_; }
+    // Where a file the game names lives: in the saves directory if it is one
+    // the game writes (or is being written), else in the data directory.
+    std::filesystem::path pathOf(std::string_view name, bool forWriting = false) const;
+    static bool isSavedGameFile(std::string_view name);
     void openTextFile(std::string_view name, bool forWriting);
     std::string readText();
     double readNumber();
@@ -122,6 +139,7 @@ private:
     std::optional<std::uint64_t> fixedSeed_;
     std::uint64_t keysRead_ = 0;
     std::string* transcript_ = nullptr;
+    FilePlaces places_;
 
     struct OpenFile {
         bool open = false;
