@@ -6,8 +6,9 @@
 #include <iostream>
 #include <vector>
 
+#include "atlasSheet.h"
+#include "atlasStage.h"
 #include "display/failure.h"
-#include "display/font.h"
 #include "pngFile.h"
 #include "shell/shell.h"
 #include "world/placeTable.h"
@@ -18,27 +19,6 @@ namespace rozed {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A picture of RGB pixels to lay things out on.
-struct Sheet {
-    int width, height;
-    std::vector<Rgb> pixels;
-    Sheet(int w, int h, Rgb fill) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), fill) {}
-    void set(int x, int y, Rgb c) {
-        if (x >= 0 && y >= 0 && x < width && y < height) pixels[static_cast<std::size_t>(y * width + x)] = c;
-    }
-    void label(int x, int y, std::string_view text, Rgb c) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const auto& g = glyph(static_cast<unsigned char>(text[i]));
-            for (int r = 0; r < 8; ++r)
-                for (int b = 0; b < 8; ++b)
-                    if (g[static_cast<std::size_t>(r)] & (0x80 >> b)) set(x + static_cast<int>(i) * 8 + b, y + r, c);
-        }
-    }
-};
-
-constexpr Rgb sheetBackground{40, 40, 48};
-constexpr Rgb labelColour{230, 230, 230};
 
 struct PlaceShot {
     int location;
@@ -86,7 +66,11 @@ void pictureSheet(const std::string& outDir) {
     std::vector<std::pair<int, int>> at;
     for (const Entry& e : entries) {
         const int w = std::max(e.size.width * scale, 200), h = e.size.height * scale + 24;
-        if (x + w > sheetWidth - gap) { x = gap; y += rowHeight + gap; rowHeight = 0; }
+        if (x + w > sheetWidth - gap) {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
         at.emplace_back(x, y);
         x += w + gap;
         rowHeight = std::max(rowHeight, h);
@@ -100,7 +84,8 @@ void pictureSheet(const std::string& outDir) {
         canvas.pixels.fill(0);
         const auto [px, py] = at[i];
         const auto* file = reinterpret_cast<const std::uint8_t*>(e.bytes.data());
-        putBlock(canvas, 0, 0, std::span<const std::uint8_t>(file + pictureHeaderBytes, e.bytes.size() - pictureHeaderBytes),
+        putBlock(canvas, 0, 0,
+                 std::span<const std::uint8_t>(file + pictureHeaderBytes, e.bytes.size() - pictureHeaderBytes),
                  PutMode::copy);
         for (int yy = 0; yy < e.size.height * scale; ++yy)
             for (int xx = 0; xx < e.size.width * scale; ++xx)
@@ -111,6 +96,24 @@ void pictureSheet(const std::string& outDir) {
                     labelColour);
     }
     writePng(outDir + "/pictures.png", sheet.pixels, sheet.width, sheet.height);
+}
+
+// The indoor places at twice the size, so that the people and the furniture
+// can be read: everything a player sees inside, one room after another.
+void interiorSheet(const std::string& outDir, const std::vector<PlaceShot>& shots) {
+    std::vector<const PlaceShot*> inside;
+    for (const PlaceShot& shot : shots)
+        if (shot.location % placeStep != 0) inside.push_back(&shot);
+    constexpr int columns = 3, scale = 2, cellWidth = 320 * scale + 16, cellHeight = 90 * scale + 24;
+    const int rows = (static_cast<int>(inside.size()) + columns - 1) / columns;
+    Sheet sheet(columns * cellWidth + 16, rows * cellHeight + 16, sheetBackground);
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        const int cx = 16 + static_cast<int>(i % columns) * cellWidth,
+                  cy = 8 + static_cast<int>(i / columns) * cellHeight;
+        sheet.label(cx, cy, "place " + placeText(inside[i]->location), labelColour);
+        sheet.paste(inside[i]->pixels, 0, 0, 320, 90, scale, cx, cy + 12);
+    }
+    writePng(outDir + "/interiors.png", sheet.pixels, sheet.width, sheet.height);
 }
 
 }  // namespace
@@ -139,19 +142,23 @@ int writeAtlas(Game& g, const std::string& outDir) {
             writePng(outDir + "/place-" + placeText(p) + ".png", shot.pixels, 320, 200);
             shots.push_back(std::move(shot));
         }
-    std::sort(shots.begin(), shots.end(), [](const PlaceShot& a, const PlaceShot& b) { return a.location < b.location; });
+    std::sort(shots.begin(), shots.end(),
+              [](const PlaceShot& a, const PlaceShot& b) { return a.location < b.location; });
     // The contact sheet: the scene band of every place with its number.
     constexpr int columns = 8, cellWidth = 320 + 8, cellHeight = 90 + 20;
     const int rows = (static_cast<int>(shots.size()) + columns - 1) / columns;
     Sheet sheet(columns * cellWidth + 8, rows * cellHeight + 8, sheetBackground);
     for (std::size_t i = 0; i < shots.size(); ++i) {
-        const int cx = 8 + static_cast<int>(i % columns) * cellWidth, cy = 8 + static_cast<int>(i / columns) * cellHeight;
+        const int cx = 8 + static_cast<int>(i % columns) * cellWidth,
+                  cy = 8 + static_cast<int>(i / columns) * cellHeight;
         sheet.label(cx, cy, "place " + placeText(shots[i].location), labelColour);
-        for (int y = 0; y < 90; ++y)
-            for (int x = 0; x < 320; ++x) sheet.set(cx + x, cy + 12 + y, shots[i].pixels[static_cast<std::size_t>(y * 320 + x)]);
+        sheet.paste(shots[i].pixels, 0, 0, 320, 90, 1, cx, cy + 12);
     }
     writePng(outDir + "/places.png", sheet.pixels, sheet.width, sheet.height);
+    interiorSheet(outDir, shots);
     pictureSheet(outDir);
+    failures += fightSheet(outDir);
+    failures += heroSheet(outDir);
     std::cout << "rozed-headless: atlas of " << shots.size() << " places in " << outDir << "\n";
     return failures == 0 ? 0 : 1;
 }

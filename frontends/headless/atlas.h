@@ -1,6 +1,7 @@
 #pragma once
 // The atlas: every place as a player arriving from the left sees it, a contact
-// sheet of all places, and a sheet of every picture file, written as PNGs.
+// sheet of all places, the rooms enlarged, a sheet of every picture file, the
+// fights beside the hero and the hero over each kind of background, as PNGs.
 #include <string>
 
 #include "game/game.h"
