@@ -60,6 +60,14 @@ out=$(cd / && timeout 10 "$prefix/bin/rozed" --version 2>&1)
 status=$?
 [ $status -eq 0 ] && [ "$out" = "rozed-evoruzod $version" ] ||
     fail "rozed --version gave status $status and \"$out\", not \"rozed-evoruzod $version\""
+# Every option the program lists in its usage has its place in the man page.
+usage=$(timeout 10 "$prefix/bin/rozed" --help 2>&1)
+status=$?
+[ $status -eq 0 ] || fail "rozed --help gave status $status"
+for option in $(grep -oE -- '--[a-z][a-z-]*' <<< "$usage" | sort -u); do
+    grep -qF -- "${option//-/\\-}" "$share/man/man6/rozed.6" || fail "the man page leaves out $option"
+done
+
 # With the dummy display asked for by name the game starts and waits for
 # keys: still running when the timeout ends it, and having said nothing of a
 # file it could not read, means it found its data.
