@@ -28,9 +28,9 @@ run() {  # run FIRST_LINE_NUMBER COMMANDS
     ran=$((ran + 1))
     if ! out=$(cd "$scratch" && timeout 120 bash -e -c "$commands" 2>&1); then
         echo "FAIL: the README example at line $at:"
-        sed 's/^/    /' <<< "$commands"
+        printf '%s' "$commands" | sed 's/^/    /'
         echo "  said:"
-        tail -n 15 <<< "$out" | sed 's/^/    /'
+        if [ -n "$out" ]; then tail -n 15 <<< "$out" | sed 's/^/    /'; else echo "    nothing"; fi
         failures=$((failures + 1))
     else
         echo "ok: README line $at: $(head -n 1 <<< "$commands")"
