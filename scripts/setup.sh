@@ -1,10 +1,11 @@
+# shellcheck shell=bash
 # Shared by play.sh and test.sh: install what is missing, configure and build.
 # ROZED_BUILD_DIR names another build directory (default build/);
 # ROZED_WERROR=ON makes warnings in our own code errors (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ROZED_BUILD_DIR:-build}
-jobs=$(nproc)
+parallel=$(nproc)
 
 # need PACKAGE...: installs the Debian packages that are not there yet.
 need() {

@@ -33,8 +33,9 @@ done
 leftovers=$(find "$share/rozed-evoruzod" \( -name 'game*.sav' -o -name 'game*.obj' -o -name '*.png' \) -print)
 [ -z "$leftovers" ] || fail "saved games or screenshots installed: $leftovers"
 cmp -s "$build/data/data1" "$share/rozed-evoruzod/data1" || fail "data1 differs from the build's"
-[ "$(ls "$build/data" | grep -cv -e '^game.*\.sav$' -e '^game.*\.obj$' -e '\.png$')" = \
-  "$(ls "$share/rozed-evoruzod" | wc -l)" ] || fail "the data directory was not installed whole"
+missing=$(comm -23 <(cd "$build/data" && find . -type f ! -name 'game*.sav' ! -name 'game*.obj' ! -name '*.png' | sort) \
+                   <(cd "$share/rozed-evoruzod" && find . -type f | sort))
+[ -z "$missing" ] || fail "data files not installed:" $missing
 
 # Icons: a PNG of the stated size in each hicolor directory.
 for size in "${sizes[@]}"; do
