@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${ROZED_BUILD_DIR:-build}")
-(cd "$build" && cpack -G DEB > cpack.log) || { cat "$build/cpack.log"; exit 1; }
+(cd "$build" && cpack -G DEB > cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
 deb=$(ls -t "$build"/rozed-evoruzod_*.deb | head -n 1)
 dpkg-deb -I "$deb"
 dpkg-deb -c "$deb"
