@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static rozed::Screen screen;
     for (const auto mode : {rozed::PutMode::orMode, rozed::PutMode::andMode, rozed::PutMode::xorMode,
                             rozed::PutMode::copy, rozed::PutMode::invertedCopy})
-        for (const auto [x, y] : {std::pair{0, 0}, std::pair{319, 199}, std::pair{150, 90}})
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{319, 199}, std::pair{150, 90}})
             rozed::putBlock(screen, x, y, std::span<const std::uint8_t>(buffer.data(), length), mode);
     rozed::BlockSize size2;
     if (rozed::readBlockSize(std::span<const std::uint8_t>(buffer.data(), length), size2))

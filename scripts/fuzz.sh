@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_FUZZ=ON -DROZED_SDL=OFF \
-  -DROZED_TESTS=OFF -DCMAKE_CXX_FLAGS="$flags" > /dev/null
+  -DROZED_TESTS=OFF -DROZED_WERROR="${ROZED_WERROR:-OFF}" -DCMAKE_CXX_FLAGS="$flags" > /dev/null
 cmake --build build-fuzz
 for target in Items Picture Music KeyScript SavedGame; do
   corpus=$(pwd)/build-fuzz/corpus/$target

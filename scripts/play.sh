@@ -1,4 +1,10 @@
 #!/usr/bin/env bash
-# Builds the game and starts it in a window.
+# Builds the game alone and starts it in a window; the arguments go to the
+# game (try --help). A new build directory gets no tests, so GoogleTest and
+# Benchmark need not be installed; one that test.sh made keeps them.
+# shellcheck source=setup.sh
 . "$(dirname "$0")/setup.sh"
-cd build/data && exec ../rozed
+need cmake g++ make libsdl2-dev libpng-dev
+if fresh; then configure -DROZED_TESTS=OFF; else configure; fi
+cmake --build "$build" --target rozed --parallel "$parallel"
+exec "$build/rozed" "$@"

@@ -1,18 +1,34 @@
-# Shared by play.sh and test.sh: install what is missing, then configure and build into build/.
+# shellcheck shell=bash
+# Shared by play.sh and test.sh: install what is missing, configure and build.
+# ROZED_BUILD_DIR names another build directory (default build/);
+# ROZED_WERROR=ON makes warnings in our own code errors (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=${ROZED_BUILD_DIR:-build}
+parallel=$(nproc)
 
-packages="cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev"
-missing=""
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  if [ "$(id -u)" -eq 0 ]; then apt_get="apt-get"; else apt_get="sudo apt-get"; fi
-  $apt_get update -qq || true
-  DEBIAN_FRONTEND=noninteractive $apt_get install -y -qq $missing
-fi
+# need PACKAGE...: installs the Debian packages that are not there yet.
+need() {
+    local missing=""
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    local apt_get="apt-get"
+    [ "$(id -u)" -eq 0 ] || apt_get="sudo apt-get"
+    $apt_get update -qq || true
+    DEBIAN_FRONTEND=noninteractive $apt_get install -y -qq $missing
+}
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_ALLOW_MISSING_PICTURES=OFF > /dev/null
-cmake --build build
+# fresh: true when the build directory has not been configured yet.
+fresh() { [ ! -f "$build/CMakeCache.txt" ]; }
+
+# configure [OPTION...]: configures the build directory, with Ninja when it
+# is installed (else make) the first time; after that the generator stays.
+configure() {
+    local generator=()
+    fresh && command -v ninja > /dev/null && generator=(-G Ninja)
+    cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_ALLOW_MISSING_PICTURES=OFF \
+        -DROZED_WERROR="${ROZED_WERROR:-OFF}" "$@" > /dev/null
+}

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
-# Builds the game and runs every test.
+# Builds everything and runs every test but the install's (.ci/run runs
+# those too: ctest -L install).
+# shellcheck source=setup.sh
 . "$(dirname "$0")/setup.sh"
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+need cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+configure -DROZED_TESTS=ON
+cmake --build "$build" --parallel "$parallel"
+ctest --test-dir "$build" --output-on-failure -j "$parallel" -LE install

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, checks that everything a desktop
+# needs is there and valid, runs the installed program, and plays a start of
+# the game from the installed data alone.
+#   checkInstall.sh BUILD_DIR HEADLESS APP_ID VERSION ICON_SIZE...
+set -uo pipefail
+build=$1 headless=$2 id=$3 version=$4
+shift 4
+sizes=("$@")
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/rozed-install.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+if ! cmake --install "$build" --prefix "$scratch/first" > "$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log"
+    echo "FAIL: cmake --install"
+    exit 1
+fi
+# Any prefix works: the program finds its data from where it stands, so the
+# whole tree is moved before anything runs.
+mv "$scratch/first" "$scratch/prefix"
+prefix=$scratch/prefix
+share=$prefix/share
+
+for f in bin/rozed share/rozed-evoruzod/data1 share/rozed-evoruzod/title.dat share/rozed-evoruzod/instruct.txt \
+    share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/rozed.6; do
+    [ -f "$prefix/$f" ] || fail "not installed: $f"
+done
+[ -x "$prefix/bin/rozed" ] || fail "bin/rozed is not executable"
+# Only the game's own files: nothing a player left in the build's data.
+leftovers=$(find "$share/rozed-evoruzod" \( -name 'game*.sav' -o -name 'game*.obj' -o -name '*.png' \) -print)
+[ -z "$leftovers" ] || fail "saved games or screenshots installed: $leftovers"
+cmp -s "$build/data/data1" "$share/rozed-evoruzod/data1" || fail "data1 differs from the build's"
+missing=$(comm -23 <(cd "$build/data" && find . -type f ! -name 'game*.sav' ! -name 'game*.obj' ! -name '*.png' | sort) \
+                   <(cd "$share/rozed-evoruzod" && find . -type f | sort))
+[ -z "$missing" ] || fail "data files not installed:" $missing
+
+# Icons: a PNG of the stated size in each hicolor directory.
+for size in "${sizes[@]}"; do
+    png=$share/icons/hicolor/${size}x${size}/apps/$id.png
+    if [ ! -f "$png" ]; then fail "no icon at ${size}x${size}"; continue; fi
+    # The width and height are the big-endian words at bytes 16 and 20.
+    read -r w h < <(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+    [ "$w x $h" = "$size x $size" ] || fail "icon ${size}x${size} is $w x $h"
+done
+grep -q "^Icon=$id$" "$share/applications/$id.desktop" || fail "the menu entry names another icon"
+grep -q "rozed-evoruzod $version" "$share/man/man6/rozed.6" || fail "the man page does not carry version $version"
+
+# The validators of the desktop and of the software centres.
+desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+
+# The installed program, from a directory with no data in it, with a home of
+# its own so it leaves nothing behind.
+export HOME=$scratch/home XDG_DATA_HOME=$scratch/home/data XDG_CONFIG_HOME=$scratch/home/config
+mkdir -p "$HOME"
+out=$(cd / && timeout 10 "$prefix/bin/rozed" --version 2>&1)
+status=$?
+[ $status -eq 0 ] && [ "$out" = "rozed-evoruzod $version" ] ||
+    fail "rozed --version gave status $status and \"$out\", not \"rozed-evoruzod $version\""
+# Every option the program lists in its usage has its place in the man page.
+usage=$(timeout 10 "$prefix/bin/rozed" --help 2>&1)
+status=$?
+[ $status -eq 0 ] || fail "rozed --help gave status $status"
+for option in $(grep -oE -- '--[a-z][a-z-]*' <<< "$usage" | sort -u); do
+    grep -qF -- "${option//-/\\-}" "$share/man/man6/rozed.6" || fail "the man page leaves out $option"
+done
+
+# With the dummy display asked for by name the game starts and waits for
+# keys: still running when the timeout ends it, and having said nothing of a
+# file it could not read, means it found its data.
+(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 3 "$prefix/bin/rozed" --saves "$scratch/saves" \
+    > "$scratch/rozed.log" 2>&1)
+status=$?
+if [ $status -ne 124 ] || grep -Eiq 'cannot|not found|missing|damaged' "$scratch/rozed.log"; then
+    sed 's/^/    /' "$scratch/rozed.log"
+    fail "the installed rozed did not start the game (status $status)"
+fi
+
+# A start of the game, reading only the installed data: title, then the menu.
+before=$(cd "$share/rozed-evoruzod" && ls -l --time-style=+%s.%N)
+mkdir -p "$scratch/saves"
+if ! (cd / && "$headless" --data "$share/rozed-evoruzod" --saves "$scratch/saves" --type '{space}' \
+    --text "$scratch/start.txt" --screen "$scratch/start.png"); then
+    fail "the headless start against the installed data"
+elif ! grep -q '\*\*\* MENU \*\*\*' "$scratch/start.txt"; then
+    fail "the headless start did not reach the menu"
+fi
+[ "$before" = "$(cd "$share/rozed-evoruzod" && ls -l --time-style=+%s.%N)" ] ||
+    fail "the installed data directory changed during play"
+
+[ $failures -eq 0 ] && echo "installed, validated and played from $prefix"
+exit $((failures > 0))
