@@ -62,7 +62,13 @@ bool shootPlace(Game& g, int location, PlaceShot& shot) {
     return true;
 }
 
-void pictureSheet(const std::string& outDir) {
+// A picture that could not be written fails the atlas, with the reason.
+bool pngWritten(const std::string& error) {
+    if (!error.empty()) std::cerr << "rozed-headless: " << error << "\n";
+    return error.empty();
+}
+
+bool pictureSheet(const std::string& outDir) {
     struct Entry {
         std::string name;
         std::string bytes;
@@ -110,7 +116,7 @@ void pictureSheet(const std::string& outDir) {
                         std::to_string(blockBytes(e.size.width, e.size.height)) + "b",
                     labelColour);
     }
-    writePng(outDir + "/pictures.png", sheet.pixels, sheet.width, sheet.height);
+    return pngWritten(writePng(outDir + "/pictures.png", sheet.pixels, sheet.width, sheet.height));
 }
 
 }  // namespace
@@ -136,7 +142,7 @@ int writeAtlas(Game& g, const std::string& outDir) {
                 ++failures;
                 continue;
             }
-            writePng(outDir + "/place-" + placeText(p) + ".png", shot.pixels, 320, 200);
+            if (!pngWritten(writePng(outDir + "/place-" + placeText(p) + ".png", shot.pixels, 320, 200))) ++failures;
             shots.push_back(std::move(shot));
         }
     std::sort(shots.begin(), shots.end(), [](const PlaceShot& a, const PlaceShot& b) { return a.location < b.location; });
@@ -150,8 +156,8 @@ int writeAtlas(Game& g, const std::string& outDir) {
         for (int y = 0; y < 90; ++y)
             for (int x = 0; x < 320; ++x) sheet.set(cx + x, cy + 12 + y, shots[i].pixels[static_cast<std::size_t>(y * 320 + x)]);
     }
-    writePng(outDir + "/places.png", sheet.pixels, sheet.width, sheet.height);
-    pictureSheet(outDir);
+    if (!pngWritten(writePng(outDir + "/places.png", sheet.pixels, sheet.width, sheet.height))) ++failures;
+    if (!pictureSheet(outDir)) ++failures;
     std::cout << "rozed-headless: atlas of " << shots.size() << " places in " << outDir << "\n";
     return failures == 0 ? 0 : 1;
 }
