@@ -16,10 +16,11 @@ namespace {
 
 constexpr int framingWaitMs = 300;
 
-bool haveVariable(const char* name) {
+const char* variable(const char* name) {
     const char* v = std::getenv(name);
-    return v && *v;
+    return v ? v : "";
 }
+bool haveVariable(const char* name) { return *variable(name) != '\0'; }
 
 // ALSA prints its own complaints on stderr when there is no sound card,
 // before SDL can say so in one line. Its error handler is set through the
@@ -40,18 +41,28 @@ bool SdlHost::openVideo(std::string& error) {
     // SDL falls back on drivers that show nothing (offscreen, dummy): the
     // game would run on unseen. Those count only when the user names them.
     if (!haveVariable("SDL_VIDEODRIVER")) {
+        const bool desktopNamed = haveVariable("DISPLAY") || haveVariable("WAYLAND_DISPLAY");
         std::string drivers;
         if (haveVariable("DISPLAY")) drivers += "x11,";
         // Wayland is looked for only where it can be: asking without a
         // runtime directory prints the library's complaint.
         if (haveVariable("WAYLAND_DISPLAY") || haveVariable("XDG_RUNTIME_DIR")) drivers += "wayland,";
-        drivers += "KMSDRM";
+        // The console's own display, only where no desktop is named.
+        if (!desktopNamed) drivers += "KMSDRM,";
+        drivers.pop_back();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = haveVariable("SDL_VIDEODRIVER") ? std::string(SDL_GetError())
-                                                : "no display found (DISPLAY and WAYLAND_DISPLAY are not set, and "
-                                                  "there is no console display); start the game from a desktop";
+        if (haveVariable("SDL_VIDEODRIVER")) {
+            error = SDL_GetError();
+        } else if (!haveVariable("DISPLAY") && !haveVariable("WAYLAND_DISPLAY")) {
+            error =
+                "no display found (DISPLAY and WAYLAND_DISPLAY are not set, and there is no console display); "
+                "start the game from a desktop";
+        } else {
+            error = "the display could not be opened (DISPLAY=" + std::string(variable("DISPLAY")) +
+                    ", WAYLAND_DISPLAY=" + variable("WAYLAND_DISPLAY") + ")";
+        }
         return false;
     }
     return true;
