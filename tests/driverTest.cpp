@@ -133,6 +133,7 @@ TEST(Driver, SaysWhatIsWrongWithItsCommandLine) {
         {"--seed abc", 2, "rozed-headless: --seed needs a whole number, not \"abc\"\nusage:"},
         {"--seed=-1", 2, "--seed needs a whole number"},
         {"--seed", 2, "--seed needs a value (N)"},
+        {"--saves=", 2, "--saves needs a value (DIR)"},
         {"--type x --keys y", 2, "not both"},
         {"stray", 2, "unexpected argument \"stray\""},
         {"--data /nonexistent/place --type x", 2, "cannot enter the data directory /nonexistent/place"},

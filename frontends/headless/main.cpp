@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
         seed = parseWholeNumber(*v);
         if (!seed) return usageError("rozed-headless", usage, "--seed needs a whole number, not \"" + *v + "\"");
     }
+    if (line.value("saves") == "") return usageError("rozed-headless", usage, "--saves needs a value (DIR)");
     if (line.has("keys") && line.has("type"))
         return usageError("rozed-headless", usage, "give the keys by --keys or by --type, not both");
 

@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
                   << windowKeys;
         return 0;
     }
+    for (const char* name : {"data", "saves", "record"})
+        if (line.value(name) == "") return usageError("rozed", usage, "--" + std::string(name) + " needs a value");
     if (line.has("version")) {
         std::cout << packageName << " " << programVersion << "\n";
         return 0;

@@ -172,10 +172,9 @@ void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
             break;
         case SDL_WINDOWEVENT:
             dirtyWindow_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-                !fullscreen_) {
+            // The size to come back to, and to start with next time.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_)
                 SDL_GetWindowSize(window_, &settings_.windowWidth, &settings_.windowHeight);
-            }
             break;
         case SDL_TEXTINPUT: {
             // Characters come as text, so the keyboard's layout and Shift apply.

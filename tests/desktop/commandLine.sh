@@ -27,6 +27,7 @@ expect 2 "usage: rozed" "$rozed" --bogus
 expect 2 "rozed: --mute takes no value" "$rozed" --mute=yes
 expect 2 "rozed: --record needs a value (FILE)" "$rozed" --record
 expect 2 "unexpected argument \"play\"" "$rozed" play
+expect 2 "rozed: --saves needs a value" "$rozed" --saves=
 # No display: it says so and stops, rather than running unseen.
 expect 1 "cannot open a window: no display found" "$rozed" --data "$data"
 expect 1 "cannot open a window: no display found" "$rozed" --data="$data" --saves "$work/saves"
