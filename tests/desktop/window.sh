@@ -65,6 +65,50 @@ send space 3 H e r o Return 2 8 Return
 kill -TERM "$pid"
 finish closing
 [ -f "$saves/game8.sav" ] && [ -f "$saves/game8.obj" ] || fail "closing: the save was lost to the close"
+
+# Full screen and back, by both keys: the window covers the display and
+# comes back to its size, with the picture drawn each time.
+geometry() { xdotool getwindowgeometry "$window" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p " " g}'; }
+drawn() { ! command -v import > /dev/null || [ "$(import -window "$window" -format '%[fx:mean>0]' info:)" = 1 ]; }
+fullscreen() {
+    local name=$1
+    start "$name"
+    sleep 2
+    local before
+    before=$(geometry)
+    send F11
+    sleep 1
+    [ "$(geometry)" = "0,0 1024x768" ] || fail "$name: F11 left the window at $(geometry)"
+    drawn || fail "$name: nothing drawn in full screen"
+    send alt+Return
+    sleep 1
+    [ "$(geometry)" = "$before" ] || fail "$name: Alt+Enter came back to $(geometry), not $before"
+    drawn || fail "$name: nothing drawn after full screen"
+    send alt+Return
+    sleep 1
+    [ "$(geometry)" = "0,0 1024x768" ] || fail "$name: Alt+Enter left the window at $(geometry)"
+    kill -TERM "$pid"
+    finish "$name"
+}
+settings="$HOME/.config/rozed-evoruzod/settings"
+fullscreen "full screen without a window manager"
+grep -q "fullscreen = yes" "$settings" || fail "full screen was not remembered"
+start "remembered full screen"
+sleep 2
+[ "$(geometry)" = "0,0 1024x768" ] || fail "a remembered full screen started at $(geometry)"
+drawn || fail "nothing drawn in a remembered full screen"
+kill -TERM "$pid"
+finish "remembered full screen"
+rm "$settings"
+if command -v openbox > /dev/null; then
+    openbox > /dev/null 2>&1 &
+    wm=$!
+    sleep 1
+    fullscreen "full screen under openbox"
+    kill "$wm"
+else
+    echo "no openbox here: full screen tried without a window manager only"
+fi
 exit $((failures > 0))
 INSIDE
 
