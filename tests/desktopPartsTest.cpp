@@ -174,6 +174,36 @@ TEST(Recorder, TheWrapperPassesEveryKeyThroughAndTakesTheSeedFromTheClock) {
     EXPECT_EQ(back.keys, (std::vector<KeyValue>{KeyValue::character('x'), KeyValue{}}));
 }
 
+TEST(Recorder, EveryKeyIsOnDiskAsSoonAsItIsRead) {
+    // A crash ends the program without finish(): what the file holds then is
+    // the report, every key up to the last (idle polls once a key follows them).
+    const fs::path file = fs::temp_directory_path() / ("rozed-crash-" + std::to_string(::getpid()));
+    KeyRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(file.string(), "test", error));
+    recorder.seed(9);
+    std::vector<KeyValue> keys;
+    auto press = [&](std::optional<KeyValue> k) {
+        recorder.key(k);
+        keys.push_back(k.value_or(KeyValue{}));
+        if (!k) return;
+        std::ifstream in(file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const KeyScript now = parseKeyScript(text.str());
+        EXPECT_EQ(now.keys, keys) << text.str();
+        EXPECT_EQ(now.seed, 9u);
+    };
+    for (char c : std::string(150, 'x') + "y") press(KeyValue::character(c));  // one run past the line's width
+    for (int i = 0; i < 12; ++i) press(KeyValue::scan(scanCode::right));
+    for (int i = 0; i < 120; ++i) press(std::nullopt);
+    press(KeyValue::character('\r'));
+    press(std::nullopt);
+    press(KeyValue::character('z'));
+    ASSERT_TRUE(recorder.finish(error));
+    fs::remove(file);
+}
+
 TEST(Recorder, AFullDiskIsReported) {
     KeyRecorder recorder;
     std::string error;

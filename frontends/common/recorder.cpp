@@ -1,5 +1,7 @@
 #include "recorder.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -26,73 +28,111 @@ bool KeyRecorder::open(const std::string& path, std::string_view program, std::s
         return false;
     }
     path_ = path;
-    emit("# A game of Rozed Evoruzod recorded by " + std::string(program) +
-         ". Replay it with: rozed-headless --data DIR --keys FILE\n");
+    struct stat st {};
+    seekable_ = ::fstat(::fileno(file_.get()), &st) == 0 && S_ISREG(st.st_mode);
+    write("# A game of Rozed Evoruzod recorded by " + std::string(program) +
+          ". Replay it with: rozed-headless --data DIR --keys FILE\n");
     lineLength_ = 0;
     return true;
 }
 
-void KeyRecorder::emit(const std::string& token) {
+void KeyRecorder::write(const std::string& text) {
     if (!file_ || writeError_) return;
-    if (lineLength_ > 0 && lineLength_ + token.size() > lineWidth) {
-        if (std::fputc('\n', file_.get()) == EOF) writeError_ = errno;
-        lineLength_ = 0;
-    } else if (lineLength_ > 0) {
-        if (std::fputc(' ', file_.get()) == EOF) writeError_ = errno;
-        ++lineLength_;
-    }
     // A recording is most wanted after a crash: keep the file up to date.
-    if (std::fwrite(token.data(), 1, token.size(), file_.get()) != token.size() || std::fflush(file_.get()) != 0)
+    if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() || std::fflush(file_.get()) != 0)
         writeError_ = errno;
-    lineLength_ += token.size();
+}
+
+void KeyRecorder::separate(std::size_t tokenSize) {
+    if (lineLength_ == 0) return;
+    const bool wrap = lineLength_ + 1 + tokenSize > lineWidth;
+    write(wrap ? "\n" : " ");
+    lineLength_ = wrap ? 0 : lineLength_ + 1;
 }
 
 void KeyRecorder::seed(std::uint64_t value) {
     if (haveSeed_) return;
     haveSeed_ = true;
-    emit("{seed=" + std::to_string(value) + "}");
+    endRun();
+    const std::string token = "{seed=" + std::to_string(value) + "}";
+    separate(token.size());
+    write(token);
+    lineLength_ += token.size();
 }
 
-void KeyRecorder::emitPending() {
+std::string KeyRecorder::runToken() const {
     if (!runText_.empty()) {
         std::string token = "\"";
         for (char c : runText_) {
             if (c == '"' || c == '\\') token += '\\';
             token += c;
         }
-        emit(token + "\"");
-        runText_.clear();
+        return token + "\"";
     }
-    if (runKey_) {
-        const KeyValue key = *runKey_;
-        const std::string name =
-            keyName(key) ? std::string(*keyName(key)) : "scan=" + std::to_string(static_cast<int>(key.lastCode()));
-        emit("{" + name + (runCount_ > 1 ? "*" + std::to_string(runCount_) : "") + "}");
-        runKey_.reset();
-        runCount_ = 0;
+    const KeyValue key = runKey_.value_or(KeyValue{});
+    const std::string name =
+        keyName(key) ? std::string(*keyName(key)) : "scan=" + std::to_string(static_cast<int>(key.lastCode()));
+    return "{" + name + (runCount_ > 1 ? "*" + std::to_string(runCount_) : "") + "}";
+}
+
+// Puts the run as it stands into the file: a run only grows, so its new
+// token covers the old one wherever that was written.
+void KeyRecorder::writeRun() {
+    if (!seekable_ || !file_ || writeError_) return;
+    const std::string token = runToken();
+    if (runStart_ < 0) {
+        separate(token.size());
+        runLineStart_ = lineLength_;
+        runStart_ = std::ftell(file_.get());
+    } else if (std::fseek(file_.get(), runStart_, SEEK_SET) != 0) {
+        writeError_ = errno;
+        return;
     }
+    write(token);
+    lineLength_ = runLineStart_ + token.size();
+}
+
+void KeyRecorder::endRun() {
+    if (runText_.empty() && !runKey_) return;
+    if (seekable_ && idleUnwritten_) writeRun();
+    idleUnwritten_ = false;
+    if (!seekable_) {
+        const std::string token = runToken();
+        separate(token.size());
+        write(token);
+        lineLength_ += token.size();
+    }
+    runText_.clear();
+    runKey_.reset();
+    runCount_ = 0;
+    runStart_ = -1;
 }
 
 void KeyRecorder::key(std::optional<KeyValue> key) {
     const KeyValue k = key.value_or(KeyValue{});
     if (isTypedCharacter(k)) {
-        if (runKey_) emitPending();
+        if (runKey_) endRun();
         runText_ += k.text()[0];
-        return;
-    }
-    if (runKey_ && *runKey_ == k) {
+    } else if (runKey_ && *runKey_ == k) {
         ++runCount_;
-        return;
+        // Polls come by the hundred a second and change nothing before the
+        // next key: that key puts their count on disk.
+        if (k.empty() && runStart_ >= 0) {
+            idleUnwritten_ = true;
+            return;
+        }
+    } else {
+        endRun();
+        runKey_ = k;
+        runCount_ = 1;
     }
-    emitPending();
-    runKey_ = k;
-    runCount_ = 1;
+    writeRun();
 }
 
 bool KeyRecorder::finish(std::string& error) {
     if (!file_) return true;
-    emitPending();
-    if (lineLength_ > 0 && std::fputc('\n', file_.get()) == EOF && !writeError_) writeError_ = errno;
+    endRun();
+    if (lineLength_ > 0) write("\n");
     if (std::fclose(file_.release()) != 0 && !writeError_) writeError_ = errno;
     if (writeError_) {
         error = "cannot write the recording " + path_ + ": " + std::strerror(writeError_);

@@ -27,8 +27,11 @@ public:
     bool finish(std::string& error);
 
 private:
-    void emitPending();
-    void emit(const std::string& token);
+    std::string runToken() const;
+    void writeRun();
+    void endRun();
+    void separate(std::size_t tokenSize);
+    void write(const std::string& text);
 
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
@@ -39,9 +42,15 @@ private:
     std::size_t lineLength_ = 0;
     bool haveSeed_ = false;
     // The run being gathered: a key repeated `count` times, or typed text.
+    // In a file it is on disk from its first key and rewritten in place as
+    // it grows, so a crash loses no key; a pipe gets it when it ends.
     std::optional<KeyValue> runKey_;
     std::size_t runCount_ = 0;
     std::string runText_;
+    bool seekable_ = false;
+    long runStart_ = -1;            // where the run's token begins, once written
+    std::size_t runLineStart_ = 0;  // the line's length before it
+    bool idleUnwritten_ = false;    // an idle run has grown since it was written
 };
 
 class RecordingHost : public Host {
