@@ -6,13 +6,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "keyScript.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 struct DriverRun {
     int status;
-    std::string transcript, state, sound, text, errors;
+    std::string transcript, state, sound, text, errors, screen;
+    bool sameGameAs(const DriverRun& o) const {
+        return status == o.status && transcript == o.transcript && state == o.state && sound == o.sound && text == o.text &&
+               screen == o.screen;
+    }
 };
 
 std::string slurp(const fs::path& p) {
@@ -30,8 +36,8 @@ DriverRun headless(const std::string& arguments, const std::string& data = ROZED
                                 (out / "snd").string() + " --text " + (out / "txt").string() + " --screen " +
                                 (out / "screen.png").string() + " 2> " + (out / "err").string();
     const int status = std::system(command.c_str());
-    DriverRun r{WEXITSTATUS(status), slurp(out / "t"), slurp(out / "s.json"), slurp(out / "snd"), slurp(out / "txt"),
-          slurp(out / "err")};
+    DriverRun r{WEXITSTATUS(status), slurp(out / "t"),   slurp(out / "s.json"),    slurp(out / "snd"),
+                slurp(out / "txt"),  slurp(out / "err"), slurp(out / "screen.png")};
     fs::remove_all(out);
     return r;
 }
@@ -97,6 +103,104 @@ TEST(Driver, FromASavedGameUpTheMountainThroughTheNetherRealmToTheWin) {
         EXPECT_NE(r.transcript.find(step), std::string::npos) << step;
     EXPECT_NE(r.text.find("[R]estart  [L]oad  [Q]uit"), std::string::npos);
     EXPECT_NE(r.sound.find("tone 329.63 0.583333\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The driver run with nothing but the given arguments.
+DriverRun bare(const std::string& arguments) {
+    const fs::path err = fs::temp_directory_path() / ("rozed-driver-bare-" + std::to_string(::getpid()));
+    const int status = std::system((std::string(ROZED_HEADLESS) + " " + arguments + " > /dev/null 2> " + err.string()).c_str());
+    DriverRun r{};
+    r.status = WEXITSTATUS(status);
+    r.errors = slurp(err);
+    fs::remove(err);
+    return r;
+}
+
+TEST(Driver, SaysWhatIsWrongWithItsCommandLine) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--help", 0, ""},
+        {"--version", 0, ""},
+        {"--bogus x", 2, "rozed-headless: unknown option --bogus\nusage: rozed-headless"},
+        {"--seed abc", 2, "rozed-headless: --seed needs a whole number, not \"abc\"\nusage:"},
+        {"--seed=-1", 2, "--seed needs a whole number"},
+        {"--seed", 2, "--seed needs a value (N)"},
+        {"--saves=", 2, "--saves needs a value (DIR)"},
+        {"--type x --keys y", 2, "not both"},
+        {"stray", 2, "unexpected argument \"stray\""},
+        {"--data /nonexistent/place --type x", 2, "cannot enter the data directory /nonexistent/place"},
+        {"--keys /nonexistent/k", 2, "cannot read the key file /nonexistent/k"},
+    };
+    for (const Case& c : cases) {
+        const DriverRun r = bare(c.arguments);
+        EXPECT_EQ(r.status, c.status) << c.arguments;
+        EXPECT_NE(r.errors.find(c.said), std::string::npos) << c.arguments << ": " << r.errors;
+        if (c.status == 0) {
+            EXPECT_EQ(r.errors, "") << c.arguments;
+        }
+    }
+}
+
+TEST(Driver, AnOutputThatCannotBeWrittenFailsTheRunWithTheReason) {
+    for (const char* option : {"--transcript", "--screen", "--state", "--text", "--sound", "--record"}) {
+        const DriverRun r = bare(std::string("--data ") + ROZED_DATA_DIR + " --type '{space} 5 {space}' " + option + " /dev/full");
+        EXPECT_EQ(r.status, 1) << option;
+        EXPECT_NE(r.errors.find("/dev/full: No space left on device"), std::string::npos) << option << ": " << r.errors;
+    }
+    const DriverRun missing = bare(std::string("--data ") + ROZED_DATA_DIR + " --type x --screen /nonexistent/s.png");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.errors.find("cannot create /nonexistent/s.png"), std::string::npos) << missing.errors;
+}
+
+TEST(Driver, AKeyFilePastTheCapIsRefusedUnread) {
+    const fs::path big = fs::temp_directory_path() / ("rozed-driver-big-" + std::to_string(::getpid()));
+    std::ofstream(big) << "x";
+    fs::resize_file(big, rozed::maxKeyFileBytes + 1);  // sparse: no disk is filled
+    const DriverRun r = bare("--keys " + big.string());
+    fs::remove(big);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("is larger than 64 MiB"), std::string::npos) << r.errors;
+}
+
+TEST(Driver, SavedGamesGoToTheSavesDirectoryAndComeBackFromIt) {
+    const fs::path saves = fs::temp_directory_path() / ("rozed-driver-saves-" + std::to_string(::getpid())) / "new";
+    const std::string where = " --saves=" + saves.string();
+    const DriverRun saved = headless("--seed 3 --type '{space} 3 Hero {enter} 2 7 {enter}'" + where);
+    EXPECT_EQ(saved.status, 0) << saved.errors;
+    EXPECT_TRUE(fs::exists(saves / "game7.sav"));
+    EXPECT_TRUE(fs::exists(saves / "game7.obj"));
+    EXPECT_FALSE(fs::exists(fs::path(ROZED_DATA_DIR) / "game7.sav"));
+    const DriverRun loaded = headless("--seed 3 --type '{space} 4 7 {enter}'" + where);
+    EXPECT_NE(loaded.state.find("\"playerName\": \"Hero\""), std::string::npos) << loaded.state;
+    fs::remove_all(saves.parent_path());
+}
+
+// A run recorded, then replayed from the recording alone: the same game to the last byte of every output.
+void expectReplaysAlike(const std::string& keys, const std::string& data = ROZED_DATA_DIR) {
+    const fs::path recording = fs::temp_directory_path() / ("rozed-driver-rec-" + std::to_string(::getpid()) + ".keys");
+    const DriverRun original = headless(keys + " --record " + recording.string(), data);
+    ASSERT_EQ(original.status, 0) << original.errors;
+    const std::string script = slurp(recording);
+    EXPECT_NE(script.find("{seed="), std::string::npos) << script;
+    const DriverRun replayed = headless("--keys " + recording.string(), data);
+    fs::remove(recording);
+    EXPECT_TRUE(replayed.sameGameAs(original)) << keys << "\n" << script << "\n" << replayed.errors;
+}
+
+TEST(Driver, ARecordingReplaysToTheSameGameWithoutASeed) {
+    // Seeded from the clock: only the recording knows the seed, which the
+    // state shows in its last encounter roll.
+    expectReplaysAlike("--type '{space} 3 Hero {enter} {left} x {left*30} {right*30} {idle*5} s i {space}'");
+    expectReplaysAlike("--seed 7 --keys " + scripts + "fight-to-a-kill.keys");
+    expectReplaysAlike("--seed 7 --keys " + scripts + "fight-to-a-death.keys");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ bool shootPlace(Game& g, int location, PlaceShot& shot) {
     return true;
 }
 
-void pictureSheet(const std::string& outDir) {
+bool pictureSheet(const std::string& outDir) {
     struct Entry {
         std::string name;
         std::string bytes;
@@ -95,12 +95,12 @@ void pictureSheet(const std::string& outDir) {
                         std::to_string(blockBytes(e.size.width, e.size.height)) + "b",
                     labelColour);
     }
-    writePng(outDir + "/pictures.png", sheet.pixels, sheet.width, sheet.height);
+    return writeSheet(sheet, outDir + "/pictures.png");
 }
 
 // The indoor places at twice the size, so that the people and the furniture
 // can be read: everything a player sees inside, one room after another.
-void interiorSheet(const std::string& outDir, const std::vector<PlaceShot>& shots) {
+bool interiorSheet(const std::string& outDir, const std::vector<PlaceShot>& shots) {
     std::vector<const PlaceShot*> inside;
     for (const PlaceShot& shot : shots)
         if (shot.location % placeStep != 0) inside.push_back(&shot);
@@ -113,7 +113,7 @@ void interiorSheet(const std::string& outDir, const std::vector<PlaceShot>& shot
         sheet.label(cx, cy, "place " + placeText(inside[i]->location), labelColour);
         sheet.paste(inside[i]->pixels, 0, 0, 320, 90, scale, cx, cy + 12);
     }
-    writePng(outDir + "/interiors.png", sheet.pixels, sheet.width, sheet.height);
+    return writeSheet(sheet, outDir + "/interiors.png");
 }
 
 }  // namespace
@@ -139,7 +139,7 @@ int writeAtlas(Game& g, const std::string& outDir) {
                 ++failures;
                 continue;
             }
-            writePng(outDir + "/place-" + placeText(p) + ".png", shot.pixels, 320, 200);
+            if (!pngWritten(writePng(outDir + "/place-" + placeText(p) + ".png", shot.pixels, 320, 200))) ++failures;
             shots.push_back(std::move(shot));
         }
     std::sort(shots.begin(), shots.end(),
@@ -154,9 +154,9 @@ int writeAtlas(Game& g, const std::string& outDir) {
         sheet.label(cx, cy, "place " + placeText(shots[i].location), labelColour);
         sheet.paste(shots[i].pixels, 0, 0, 320, 90, 1, cx, cy + 12);
     }
-    writePng(outDir + "/places.png", sheet.pixels, sheet.width, sheet.height);
-    interiorSheet(outDir, shots);
-    pictureSheet(outDir);
+    if (!writeSheet(sheet, outDir + "/places.png")) ++failures;
+    if (!interiorSheet(outDir, shots)) ++failures;
+    if (!pictureSheet(outDir)) ++failures;
     failures += fightSheet(outDir);
     failures += heroSheet(outDir);
     std::cout << "rozed-headless: atlas of " << shots.size() << " places in " << outDir << "\n";

@@ -1,10 +1,13 @@
 #pragma once
 // A sheet of RGB pixels that the atlas lays screens and pictures out on.
+#include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "display/font.h"
 #include "display/screen.h"
+#include "pngFile.h"
 
 namespace rozed {
 
@@ -37,5 +40,15 @@ struct Sheet {
             }
     }
 };
+
+// A picture the atlas cannot write fails the atlas, with the reason.
+inline bool pngWritten(const std::string& error) {
+    if (!error.empty()) std::cerr << "rozed-headless: " << error << "\n";
+    return error.empty();
+}
+
+inline bool writeSheet(const Sheet& sheet, const std::string& path) {
+    return pngWritten(writePng(path, sheet.pixels, sheet.width, sheet.height));
+}
 
 }  // namespace rozed

@@ -154,7 +154,7 @@ int fightSheet(const std::string& outDir) {
             x += width;
         }
     }
-    writePng(outDir + "/fights.png", sheet.pixels, sheet.width, sheet.height);
+    if (!writeSheet(sheet, outDir + "/fights.png")) ++failures;
     return failures;
 }
 
@@ -207,7 +207,7 @@ int heroSheet(const std::string& outDir) {
             }
         }
     }
-    writePng(outDir + "/heroes.png", sheet.pixels, sheet.width, sheet.height);
+    if (!writeSheet(sheet, outDir + "/heroes.png")) ++failures;
     return failures;
 }
 

@@ -1,10 +1,12 @@
 // rozed-headless: the game on a virtual clock, driven by a key script, for
 // tests and for anyone replaying a bug. See README.md for the options.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,63 +15,76 @@
 #include "game/game.h"
 #include "headlessHost.h"
 #include "keyScript.h"
+#include "options.h"
+#include "paths.h"
 #include "pngFile.h"
+#include "recorder.h"
 #include "stateDump.h"
+#include "version.h"
 
 namespace fs = std::filesystem;
 using namespace rozed;
 
 namespace {
 
-struct Options {
-    std::string data = ".";
-    std::string keysFile, script, screen, text, transcript, state, sound, atlas;
-    bool haveSeed = false;
-    std::uint64_t seed = 0;
+constexpr OptionSpec optionTable[] = {
+    {"data", "DIR", "where the game runs: its pictures and texts, and its saved games unless --saves"},
+    {"saves", "DIR", "where saved games are read and written (made if missing)"},
+    {"seed", "N", "seed the random generator with N instead of the clock (or the script's {seed=N})"},
+    {"keys", "FILE", "the keys, from a key script file (a recording replays here)"},
+    {"type", "SCRIPT", "the keys, from the command line"},
+    {"screen", "F.png", "write the screen at the end"},
+    {"text", "F", "write the 25 rows of characters on the screen"},
+    {"transcript", "F", "write everything printed"},
+    {"state", "F.json", "write every field of the game state"},
+    {"sound", "F", "write one line per note, tone or rest"},
+    {"record", "FILE", "write the seed and every key the game read, as a key script"},
+    {"atlas", "OUTDIR", "instead of playing: every place as a PNG, and contact sheets"},
+    {"version", "", "print the version and exit"},
+    {"help", "", "print this help and exit"},
 };
 
 constexpr const char* usage =
-    "usage: rozed-headless [--data DIR] [--seed N] [--keys FILE | --type SCRIPT]\n"
+    "usage: rozed-headless [--data DIR] [--saves DIR] [--seed N] [--keys FILE | --type SCRIPT]\n"
     "                      [--screen F.png] [--text F] [--transcript F] [--state F.json] [--sound F]\n"
+    "                      [--record FILE]\n"
     "       rozed-headless [--data DIR] --atlas OUTDIR\n";
-
-bool parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (i + 1 >= argc) return false;
-        const std::string v = argv[++i];
-        if (a == "--data") o.data = v;
-        else if (a == "--seed") {
-            try {
-                std::size_t used = 0;
-                o.seed = std::stoull(v, &used);
-                if (used != v.size()) return false;
-            } catch (const std::exception&) {
-                return false;
-            }
-            o.haveSeed = true;
-        } else if (a == "--keys") o.keysFile = v;
-        else if (a == "--type") o.script = v;
-        else if (a == "--screen") o.screen = v;
-        else if (a == "--text") o.text = v;
-        else if (a == "--transcript") o.transcript = v;
-        else if (a == "--state") o.state = v;
-        else if (a == "--sound") o.sound = v;
-        else if (a == "--atlas") o.atlas = v;
-        else return false;
-    }
-    return true;
-}
 
 // Output paths are taken from where the driver was started, before it moves into the data directory.
 std::string absolute(const std::string& path) { return path.empty() ? path : fs::absolute(path).string(); }
 
 bool writeText(const std::string& path, const std::string& text) {
     if (path.empty()) return true;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) std::cerr << "rozed-headless: cannot write " << path << "\n";
-    return static_cast<bool>(out);
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    int error = out ? 0 : errno;
+    if (out) {
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) error = errno;
+        if (std::fclose(out) != 0 && !error) error = errno;
+    }
+    if (error) std::cerr << "rozed-headless: cannot write " << path << ": " << std::strerror(error) << "\n";
+    return error == 0;
+}
+
+// The whole key file, or the reason it cannot be had; a file past the cap is refused unread.
+bool readKeyFile(const std::string& path, std::string& script, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the key file " + path;
+        return false;
+    }
+    script.assign(maxKeyFileBytes + 1, '\0');
+    in.read(script.data(), static_cast<std::streamsize>(script.size()));
+    if (in.bad()) {
+        error = "cannot read the key file " + path;
+        return false;
+    }
+    script.resize(static_cast<std::size_t>(in.gcount()));
+    if (script.size() > maxKeyFileBytes) {
+        error = "the key file " + path + " is larger than " + std::to_string(maxKeyFileBytes >> 20) +
+                " MiB; no key script is that long";
+        return false;
+    }
+    return true;
 }
 
 std::string screenText(const Screen& screen) {
@@ -90,43 +105,79 @@ std::string screenText(const Screen& screen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (!parseOptions(argc, argv, o) || (!o.keysFile.empty() && !o.script.empty())) {
-        std::cerr << usage;
-        return 2;
+    const CommandLine line = parseCommandLine(optionTable, argc, argv);
+    if (!line.error.empty()) return usageError("rozed-headless", usage, line.error);
+    if (line.has("help")) {
+        std::cout << usage << "\nThe game on a virtual clock, driven by a key script.\n\n" << optionsHelp(optionTable);
+        return 0;
     }
-    std::string script = o.script;
-    if (!o.keysFile.empty()) {
-        std::ifstream in(o.keysFile, std::ios::binary);
-        if (!in) {
-            std::cerr << "rozed-headless: cannot read the key file " << o.keysFile << "\n";
+    if (line.has("version")) {
+        std::cout << packageName << " " << programVersion << "\n";
+        return 0;
+    }
+    auto option = [&](std::string_view name, std::string fallback = {}) { return line.value(name).value_or(fallback); };
+    const std::string data = option("data", ".");
+    std::string saves = option("saves");
+    std::string keysFile = option("keys"), typed = option("type"), recordFile = option("record");
+    std::string screen = option("screen"), text = option("text"), transcriptFile = option("transcript");
+    std::string state = option("state"), sound = option("sound"), atlas = option("atlas");
+    std::optional<std::uint64_t> seed;
+    if (const auto v = line.value("seed")) {
+        seed = parseWholeNumber(*v);
+        if (!seed) return usageError("rozed-headless", usage, "--seed needs a whole number, not \"" + *v + "\"");
+    }
+    if (line.value("saves") == "") return usageError("rozed-headless", usage, "--saves needs a value (DIR)");
+    if (line.has("keys") && line.has("type"))
+        return usageError("rozed-headless", usage, "give the keys by --keys or by --type, not both");
+
+    std::string script = typed;
+    if (line.has("keys")) {
+        std::string error;
+        if (!readKeyFile(keysFile, script, error)) {
+            std::cerr << "rozed-headless: " << error << "\n";
             return 2;
         }
-        std::ostringstream s;
-        s << in.rdbuf();
-        script = s.str();
     }
     KeyScript keys = parseKeyScript(script);
     if (!keys.error.empty()) {
         std::cerr << "rozed-headless: the key script " << keys.error << "\n";
         return 2;
     }
-    for (std::string* path : {&o.screen, &o.text, &o.transcript, &o.state, &o.sound, &o.atlas}) *path = absolute(*path);
+    if (!seed) seed = keys.seed;
+    for (std::string* path : {&screen, &text, &transcriptFile, &state, &sound, &atlas, &saves, &recordFile})
+        *path = absolute(*path);
+    if (!saves.empty()) {
+        if (const std::string error = makePrivateDirectory(saves); !error.empty()) {
+            std::cerr << "rozed-headless: " << error << "\n";
+            return 2;
+        }
+    }
     std::error_code ec;
-    fs::current_path(o.data, ec);
+    fs::current_path(data, ec);
     if (ec) {
-        std::cerr << "rozed-headless: cannot enter the data directory " << o.data << "\n";
+        std::cerr << "rozed-headless: cannot enter the data directory " << data << "\n";
         return 2;
     }
 
-    HeadlessHost host(std::move(keys.keys));
-    Machine machine(host);
-    if (o.haveSeed) machine.fixRandomSeed(o.seed);
+    HeadlessHost headless(std::move(keys.keys));
+    KeyRecorder recorder;
+    RecordingHost recording(headless, recorder);
+    if (!recordFile.empty()) {
+        std::string error;
+        if (!recorder.open(recordFile, "rozed-headless " + std::string(programVersion), error)) {
+            std::cerr << "rozed-headless: " << error << "\n";
+            return 1;
+        }
+        if (seed) recorder.seed(*seed);
+    }
+    Machine machine(recordFile.empty() ? static_cast<Host&>(headless) : recording);
+    if (seed) machine.fixRandomSeed(*seed);
+    if (!saves.empty()) machine.setFilePlaces({{}, saves});
     std::string transcript;
     machine.setTranscript(&transcript);
     auto game = std::make_unique<Game>(machine);
 
-    if (!o.atlas.empty()) return writeAtlas(*game, o.atlas);
+    if (!atlas.empty()) return writeAtlas(*game, atlas);
 
     int status = 0;
     try {
@@ -137,15 +188,19 @@ int main(int argc, char** argv) {
         status = 1;
     }
 
-    bool written = writeText(o.text, screenText(machine.screen()));
-    written = writeText(o.transcript, transcript) && written;
-    written = writeText(o.state, stateJson(game->s)) && written;
-    written = writeText(o.sound, host.soundLog()) && written;
-    if (!o.screen.empty()) {
-        if (const std::string error = writeScreenPng(o.screen, machine.screen()); !error.empty()) {
+    bool written = writeText(text, screenText(machine.screen()));
+    written = writeText(transcriptFile, transcript) && written;
+    written = writeText(state, stateJson(game->s)) && written;
+    written = writeText(sound, headless.soundLog()) && written;
+    if (!screen.empty()) {
+        if (const std::string error = writeScreenPng(screen, machine.screen()); !error.empty()) {
             std::cerr << "rozed-headless: " << error << "\n";
             written = false;
         }
+    }
+    if (std::string error; !recorder.finish(error)) {
+        std::cerr << "rozed-headless: " << error << "\n";
+        written = false;
     }
     if (status == 0 && !written) status = 1;
     return status;

@@ -52,18 +52,22 @@ SdlHost::~SdlHost() {
     SDL_Quit();
 }
 
-bool SdlHost::open(std::string& error) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
-    window_ = SDL_CreateWindow("Rozed Evoruzod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+bool SdlHost::open(std::string& error, const Options& options) {
+    settings_ = keptSettings_ = options.settings;
+    settingsFile_ = options.settingsFile;
+    screenshotDirectory_ = options.screenshotDirectory;
+    muted_ = options.mute || settings_.muted;
+    if (!openVideo(error)) return false;
+    const bool fullscreen = options.fullscreen || settings_.fullscreen;
+    window_ = SDL_CreateWindow("Rozed Evoruzod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth,
+                               settings_.windowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    showTitle();
+    SDL_SetWindowMinimumSize(window_, smallestWindowWidth, smallestWindowHeight);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer_) {
@@ -79,7 +83,7 @@ bool SdlHost::open(std::string& error) {
         SDL_SetTextureScaleMode(source_[i], SDL_ScaleModeNearest);
     }
     // Sound is welcome but not required: without it tones are silent waits.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    if (initAudioQuietly()) {
         SDL_AudioSpec want{}, have{};
         want.freq = 44100;
         want.format = AUDIO_S16SYS;
@@ -92,8 +96,11 @@ bool SdlHost::open(std::string& error) {
         } else {
             std::fprintf(stderr, "rozed: no sound: %s\n", SDL_GetError());
         }
+    } else {
+        std::fprintf(stderr, "rozed: no sound: %s\n", SDL_GetError());
     }
     SDL_StartTextInput();
+    if (fullscreen) startFullscreen();
     return true;
 }
 
@@ -142,22 +149,33 @@ void SdlHost::present(const Screen& screen) {
 }
 
 void SdlHost::queueKey(KeyValue key) {
-    if (keys_.size() < keyQueueDepth) keys_.push_back(key);
+    if (keys_.size() < keyQueueDepth && !closeRequested_) keys_.push_back(key);
 }
 
 void SdlHost::screenshot(const Screen& screen) {
     char name[64];
     const std::time_t now = std::time(nullptr);
     std::strftime(name, sizeof name, "rozed-%Y%m%d-%H%M%S.png", std::localtime(&now));
-    const std::string error = writeScreenPng(name, screen);
-    if (error.empty()) std::fprintf(stderr, "rozed: screenshot saved as %s\n", name);
+    const std::string path = (screenshotDirectory_ / name).string();
+    const std::string error = writeScreenPng(path, screen);
+    if (error.empty()) std::fprintf(stderr, "rozed: screenshot saved as %s\n", path.c_str());
     else std::fprintf(stderr, "rozed: %s\n", error.c_str());
 }
 
 void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
     switch (e.type) {
-        case SDL_QUIT: throw StopRequest{true};
-        case SDL_WINDOWEVENT: dirtyWindow_ = true; break;
+        case SDL_QUIT:
+            // Keys pressed before the close (the Enter of a save) are the
+            // player's last wishes: they are handed over first.
+            closeRequested_ = true;
+            if (keys_.empty()) throw StopRequest{true};
+            break;
+        case SDL_WINDOWEVENT:
+            dirtyWindow_ = true;
+            // The size to come back to, and to start with next time.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_)
+                SDL_GetWindowSize(window_, &settings_.windowWidth, &settings_.windowHeight);
+            break;
         case SDL_TEXTINPUT: {
             // Characters come as text, so the keyboard's layout and Shift apply.
             const char c = e.text.text[0];
@@ -167,10 +185,12 @@ void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;
             const Uint16 mod = e.key.keysym.mod;
-            if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
-                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                dirtyWindow_ = true;
+            // The window's own keys never reach the game: F11, F12, and
+            // Ctrl+M, whose text SDL does not deliver either.
+            if (((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (mod & KMOD_ALT)) || key == SDLK_F11) {
+                if (!e.key.repeat) toggleFullscreen();
+            } else if (key == SDLK_m && (mod & KMOD_CTRL)) {
+                if (!e.key.repeat) toggleMute();
             } else if (key == SDLK_F12) {
                 screenshot(screen);
             } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
@@ -211,6 +231,7 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
         pumpEvents(screen, ++unchangedPolls_ > pollsBeforeSleeping ? -1 : pollIntervalMs);
         if (dirtyWindow_) present(screen);
     }
+    if (keys_.empty() && closeRequested_) throw StopRequest{true};
     if (keys_.empty()) return std::nullopt;
     unchangedPolls_ = 0;
     const KeyValue key = keys_.front();
@@ -230,7 +251,7 @@ void SdlHost::waitFor(const Screen& screen, double seconds) {
 
 void SdlHost::sound(const Screen& screen, double hz, double seconds, double silenceAfter) {
     present(screen);
-    if (!audio_) {
+    if (!audio_ || muted_) {
         waitFor(screen, seconds + silenceAfter);
         return;
     }

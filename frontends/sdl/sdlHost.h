@@ -7,11 +7,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "display/host.h"
 #include "display/screen.h"
+#include "settings.h"
 
 namespace rozed {
 
@@ -22,7 +24,16 @@ public:
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    bool open(std::string& error);
+    // What the window starts with and where its files go.
+    struct Options {
+        Settings settings;                     // as remembered
+        bool fullscreen = false, mute = false;  // asked for on the command line, for this run
+        std::filesystem::path settingsFile;     // empty: nothing is remembered
+        std::filesystem::path screenshotDirectory;
+    };
+    bool open(std::string& error, const Options& options);
+    // Remembers the window's size, if it changed, for the next start.
+    void keepSettings();
 
     std::optional<KeyValue> nextKey(const Screen& screen) override;
     void sound(const Screen& screen, double hz, double seconds, double silenceAfter) override;
@@ -38,6 +49,14 @@ private:
     void queueKey(KeyValue key);
     void screenshot(const Screen& screen);
     void waitFor(const Screen& screen, double seconds);
+    bool openVideo(std::string& error);
+    bool initAudioQuietly();
+    void showTitle();
+    bool windowIsManaged();
+    void startFullscreen();
+    void toggleFullscreen();
+    void switchFullscreen();
+    void toggleMute();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -55,6 +74,18 @@ private:
     int unchangedPolls_ = 0;
     bool dirtyWindow_ = true;
     std::vector<std::int16_t> samples_;
+
+    bool muted_ = false;
+    bool fullscreen_ = false;
+    bool coveringByHand_ = false;  // full screen without a window manager
+    int windowedX_ = 0, windowedY_ = 0;
+    // The window was closed: the keys pressed before it still reach the
+    // game, then the next wait ends the run.
+    bool closeRequested_ = false;
+    Settings settings_;
+    Settings keptSettings_;
+    std::filesystem::path settingsFile_;
+    std::filesystem::path screenshotDirectory_;
 };
 
 }  // namespace rozed

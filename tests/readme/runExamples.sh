@@ -26,6 +26,17 @@ run() {  # run FIRST_LINE_NUMBER COMMANDS
     local at=$1 commands=$2
     grep -q '^build/' <<< "$commands" || return 0
     ran=$((ran + 1))
+    # An example that opens the window is a game waiting for its player: it
+    # works when it is still playing, unseen, after a few seconds.
+    if grep -q '^build/rozed\( \|$\)' <<< "$commands" && ! grep -q -- '--help\|--version' <<< "$commands"; then
+        out=$(cd "$scratch" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 5 bash -e -c "$commands" 2>&1)
+        if [ $? -eq 124 ]; then echo "ok: README line $at: $(head -n 1 <<< "$commands") (a game under way)"; return 0; fi
+        echo "FAIL: the README example at line $at did not start a game:"
+        printf '%s' "$commands" | sed 's/^/    /'
+        tail -n 15 <<< "$out" | sed 's/^/    /'
+        failures=$((failures + 1))
+        return 0
+    fi
     if ! out=$(cd "$scratch" && timeout 120 bash -e -c "$commands" 2>&1); then
         echo "FAIL: the README example at line $at:"
         printf '%s' "$commands" | sed 's/^/    /'

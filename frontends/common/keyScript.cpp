@@ -1,0 +1,139 @@
+#include "keyScript.h"
+
+#include <array>
+#include <cctype>
+#include <limits>
+
+#include "options.h"
+
+namespace rozed {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    KeyValue key;
+};
+constexpr std::array<NamedKey, 26> namedKeys = {{
+    {"enter", KeyValue::character('\r')},
+    {"space", KeyValue::character(' ')},
+    {"backspace", KeyValue::character('\b')},
+    {"escape", KeyValue::character('\x1b')},
+    {"tab", KeyValue::character('\t')},
+    {"left", KeyValue::scan(scanCode::left)},
+    {"right", KeyValue::scan(scanCode::right)},
+    {"up", KeyValue::scan(scanCode::up)},
+    {"down", KeyValue::scan(scanCode::down)},
+    {"idle", KeyValue{}},
+    {"home", KeyValue::scan(71)},
+    {"end", KeyValue::scan(79)},
+    {"pageup", KeyValue::scan(73)},
+    {"pagedown", KeyValue::scan(81)},
+    {"insert", KeyValue::scan(82)},
+    {"delete", KeyValue::scan(83)},
+    {"f1", KeyValue::scan(59)},
+    {"f2", KeyValue::scan(60)},
+    {"f3", KeyValue::scan(61)},
+    {"f4", KeyValue::scan(62)},
+    {"f5", KeyValue::scan(63)},
+    {"f6", KeyValue::scan(64)},
+    {"f7", KeyValue::scan(65)},
+    {"f8", KeyValue::scan(66)},
+    {"f9", KeyValue::scan(67)},
+    {"f10", KeyValue::scan(68)},
+}};
+
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// Up to `digits` decimal digits, nothing else.
+std::optional<std::uint64_t> shortNumber(std::string_view text, std::size_t digits) {
+    if (text.size() > digits) return std::nullopt;
+    return parseWholeNumber(text);
+}
+
+}  // namespace
+
+std::optional<std::string_view> keyName(KeyValue key) {
+    for (const NamedKey& k : namedKeys)
+        if (k.key == key) return k.name;
+    return std::nullopt;
+}
+
+KeyScript parseKeyScript(std::string_view s) {
+    KeyScript out;
+    auto fail = [&](std::string message) {
+        out.keys.clear();
+        out.seed.reset();
+        out.error = std::move(message);
+        return out;
+    };
+    auto add = [&](KeyValue key, std::size_t repeat) {
+        if (out.keys.size() + repeat > maxScriptKeys) return false;
+        out.keys.insert(out.keys.end(), repeat, key);
+        return true;
+    };
+    constexpr std::string_view tooLong = "the script is too long";
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (isSpace(s[i])) {
+            ++i;
+            continue;
+        }
+        if (s[i] == '#') {
+            while (i < s.size() && s[i] != '\n') ++i;
+            continue;
+        }
+        if (s[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < s.size()) {
+                char c = s[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < s.size() && (s[i] == '"' || s[i] == '\\')) c = s[i++];
+                if (!add(KeyValue::character(c), 1)) return fail(std::string(tooLong));
+            }
+            if (!closed) return fail("a quoted text is not closed");
+            continue;
+        }
+        if (s[i] == '{') {
+            const std::size_t end = s.find('}', i);
+            if (end == std::string_view::npos) return fail("a {key} is not closed");
+            std::string_view body = s.substr(i + 1, end - i - 1);
+            i = end + 1;
+            if (body.starts_with("seed=")) {
+                const auto seed = parseWholeNumber(body.substr(5));
+                if (!seed) return fail("a bad seed in {" + std::string(body) + "}");
+                if (out.seed && *out.seed != *seed) return fail("the script gives two different seeds");
+                out.seed = seed;
+                continue;
+            }
+            std::size_t repeat = 1;
+            if (const std::size_t star = body.find('*'); star != std::string_view::npos) {
+                const auto count = shortNumber(body.substr(star + 1), 9);
+                body = body.substr(0, star);
+                if (!count) return fail("a bad repeat count in {" + std::string(body) + "*...}");
+                repeat = static_cast<std::size_t>(*count);
+            }
+            std::optional<KeyValue> key;
+            if (body.starts_with("scan=")) {
+                const auto code = shortNumber(body.substr(5), 3);
+                if (!code || *code > std::numeric_limits<std::uint8_t>::max())
+                    return fail("a bad scan code in {" + std::string(body) + "}");
+                key = KeyValue::scan(static_cast<std::uint8_t>(*code));
+            }
+            for (const NamedKey& k : namedKeys)
+                if (k.name == body) key = k.key;
+            if (!key) return fail("no key is called {" + std::string(body) + "}");
+            if (!add(*key, repeat)) return fail(std::string(tooLong));
+            continue;
+        }
+        while (i < s.size() && !isSpace(s[i]) && s[i] != '#')
+            if (!add(KeyValue::character(s[i++]), 1)) return fail(std::string(tooLong));
+    }
+    return out;
+}
+
+}  // namespace rozed

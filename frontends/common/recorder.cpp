@@ -1,0 +1,158 @@
+#include "recorder.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "keyScript.h"
+
+namespace rozed {
+
+namespace {
+constexpr std::size_t lineWidth = 100;
+
+// Characters go into quoted text, the space too; keys with names (Enter, the arrows) stand alone.
+bool isTypedCharacter(KeyValue key) { return key.text().size() == 1 && (key.isChar(' ') || !keyName(key)); }
+}  // namespace
+
+KeyRecorder::~KeyRecorder() {
+    std::string ignored;
+    if (file_) finish(ignored);
+}
+
+bool KeyRecorder::open(const std::string& path, std::string_view program, std::string& error) {
+    file_.reset(std::fopen(path.c_str(), "w"));
+    if (!file_) {
+        error = "cannot create the recording " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    path_ = path;
+    struct stat st {};
+    seekable_ = ::fstat(::fileno(file_.get()), &st) == 0 && S_ISREG(st.st_mode);
+    write("# A game of Rozed Evoruzod recorded by " + std::string(program) +
+          ". Replay it with: rozed-headless --data DIR --keys FILE\n");
+    lineLength_ = 0;
+    return true;
+}
+
+void KeyRecorder::write(const std::string& text) {
+    if (!file_ || writeError_) return;
+    // A recording is most wanted after a crash: keep the file up to date.
+    if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() || std::fflush(file_.get()) != 0)
+        writeError_ = errno;
+}
+
+void KeyRecorder::separate(std::size_t tokenSize) {
+    if (lineLength_ == 0) return;
+    const bool wrap = lineLength_ + 1 + tokenSize > lineWidth;
+    write(wrap ? "\n" : " ");
+    lineLength_ = wrap ? 0 : lineLength_ + 1;
+}
+
+void KeyRecorder::seed(std::uint64_t value) {
+    if (haveSeed_) return;
+    haveSeed_ = true;
+    endRun();
+    const std::string token = "{seed=" + std::to_string(value) + "}";
+    separate(token.size());
+    write(token);
+    lineLength_ += token.size();
+}
+
+std::string KeyRecorder::runToken() const {
+    if (!runText_.empty()) {
+        std::string token = "\"";
+        for (char c : runText_) {
+            if (c == '"' || c == '\\') token += '\\';
+            token += c;
+        }
+        return token + "\"";
+    }
+    const KeyValue key = runKey_.value_or(KeyValue{});
+    const std::string name =
+        keyName(key) ? std::string(*keyName(key)) : "scan=" + std::to_string(static_cast<int>(key.lastCode()));
+    return "{" + name + (runCount_ > 1 ? "*" + std::to_string(runCount_) : "") + "}";
+}
+
+// Puts the run as it stands into the file: a run only grows, so its new
+// token covers the old one wherever that was written.
+void KeyRecorder::writeRun() {
+    if (!seekable_ || !file_ || writeError_) return;
+    const std::string token = runToken();
+    if (runStart_ < 0) {
+        separate(token.size());
+        runLineStart_ = lineLength_;
+        runStart_ = std::ftell(file_.get());
+    } else if (std::fseek(file_.get(), runStart_, SEEK_SET) != 0) {
+        writeError_ = errno;
+        return;
+    }
+    write(token);
+    lineLength_ = runLineStart_ + token.size();
+}
+
+void KeyRecorder::endRun() {
+    if (runText_.empty() && !runKey_) return;
+    if (seekable_ && idleUnwritten_) writeRun();
+    idleUnwritten_ = false;
+    if (!seekable_) {
+        const std::string token = runToken();
+        separate(token.size());
+        write(token);
+        lineLength_ += token.size();
+    }
+    runText_.clear();
+    runKey_.reset();
+    runCount_ = 0;
+    runStart_ = -1;
+}
+
+void KeyRecorder::key(std::optional<KeyValue> key) {
+    const KeyValue k = key.value_or(KeyValue{});
+    if (isTypedCharacter(k)) {
+        if (runKey_) endRun();
+        runText_ += k.text()[0];
+    } else if (runKey_ && *runKey_ == k) {
+        ++runCount_;
+        // Polls come by the hundred a second and change nothing before the
+        // next key: that key puts their count on disk.
+        if (k.empty() && runStart_ >= 0) {
+            idleUnwritten_ = true;
+            return;
+        }
+    } else {
+        endRun();
+        runKey_ = k;
+        runCount_ = 1;
+    }
+    writeRun();
+}
+
+bool KeyRecorder::finish(std::string& error) {
+    if (!file_) return true;
+    endRun();
+    if (lineLength_ > 0) write("\n");
+    if (std::fclose(file_.release()) != 0 && !writeError_) writeError_ = errno;
+    if (writeError_) {
+        error = "cannot write the recording " + path_ + ": " + std::strerror(writeError_);
+        return false;
+    }
+    return true;
+}
+
+std::optional<KeyValue> RecordingHost::nextKey(const Screen& screen) {
+    std::optional<KeyValue> key = inner_.nextKey(screen);
+    recorder_.key(key);
+    return key;
+}
+
+double RecordingHost::timeOfDay() {
+    // The machine seeds its generator from this same product; the replay
+    // hands the seed over instead of a time.
+    const double t = inner_.timeOfDay();
+    recorder_.seed(static_cast<std::uint64_t>(t * 1000.0));
+    return t;
+}
+
+}  // namespace rozed

@@ -1,0 +1,74 @@
+#pragma once
+// A recorder for bug reports: every key the game reads, and every poll that
+// found none, written as a key script with the run's random seed, so that
+// the headless driver replays the run to the same screen. It wraps any host.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "display/host.h"
+
+namespace rozed {
+
+class KeyRecorder {
+public:
+    KeyRecorder() = default;
+    KeyRecorder(const KeyRecorder&) = delete;
+    KeyRecorder& operator=(const KeyRecorder&) = delete;
+    ~KeyRecorder();
+
+    // Creates (or replaces) the file; false with the reason when it cannot.
+    bool open(const std::string& path, std::string_view program, std::string& error);
+    void seed(std::uint64_t value);
+    void key(std::optional<KeyValue> key);
+    // Writes what is pending and closes the file; false with the reason if any write failed.
+    bool finish(std::string& error);
+
+private:
+    std::string runToken() const;
+    void writeRun();
+    void endRun();
+    void separate(std::size_t tokenSize);
+    void write(const std::string& text);
+
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::string path_;
+    int writeError_ = 0;  // the first errno of a failed write
+    std::size_t lineLength_ = 0;
+    bool haveSeed_ = false;
+    // The run being gathered: a key repeated `count` times, or typed text.
+    // In a file it is on disk from its first key and rewritten in place as
+    // it grows, so a crash loses no key; a pipe gets it when it ends.
+    std::optional<KeyValue> runKey_;
+    std::size_t runCount_ = 0;
+    std::string runText_;
+    bool seekable_ = false;
+    long runStart_ = -1;            // where the run's token begins, once written
+    std::size_t runLineStart_ = 0;  // the line's length before it
+    bool idleUnwritten_ = false;    // an idle run has grown since it was written
+};
+
+class RecordingHost : public Host {
+public:
+    RecordingHost(Host& inner, KeyRecorder& recorder) : inner_(inner), recorder_(recorder) {}
+
+    std::optional<KeyValue> nextKey(const Screen& screen) override;
+    void sound(const Screen& screen, double hz, double seconds, double silenceAfter) override {
+        inner_.sound(screen, hz, seconds, silenceAfter);
+    }
+    void pause(const Screen& screen, double seconds) override { inner_.pause(screen, seconds); }
+    void frame(const Screen& screen) override { inner_.frame(screen); }
+    double timeOfDay() override;
+    bool savesWritten() override { return inner_.savesWritten(); }
+
+private:
+    Host& inner_;
+    KeyRecorder& recorder_;
+};
+
+}  // namespace rozed

@@ -1,0 +1,145 @@
+// The desktop host's dealings with the desktop: which display and sound
+// system it uses, and the window's own keys (full screen, mute) with the
+// settings they leave behind.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "sdlHost.h"
+
+namespace rozed {
+
+namespace {
+
+constexpr int framingWaitMs = 300;
+
+const char* variable(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+bool haveVariable(const char* name) { return *variable(name) != '\0'; }
+
+// ALSA prints its own complaints on stderr when there is no sound card,
+// before SDL can say so in one line. Its error handler is set through the
+// library SDL itself loads, so no part of ALSA is needed to build the game.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+void keepQuiet(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+    static void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);  // kept loaded, so the handler stays
+    if (!library) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) set(&keepQuiet);
+}
+
+}  // namespace
+
+bool SdlHost::openVideo(std::string& error) {
+    // SDL falls back on drivers that show nothing (offscreen, dummy): the
+    // game would run on unseen. Those count only when the user names them.
+    if (!haveVariable("SDL_VIDEODRIVER")) {
+        const bool desktopNamed = haveVariable("DISPLAY") || haveVariable("WAYLAND_DISPLAY");
+        std::string drivers;
+        if (haveVariable("DISPLAY")) drivers += "x11,";
+        // Wayland is looked for only where it can be: asking without a
+        // runtime directory prints the library's complaint.
+        if (haveVariable("WAYLAND_DISPLAY") || haveVariable("XDG_RUNTIME_DIR")) drivers += "wayland,";
+        // The console's own display, only where no desktop is named.
+        if (!desktopNamed) drivers += "KMSDRM,";
+        drivers.pop_back();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (haveVariable("SDL_VIDEODRIVER")) {
+            error = SDL_GetError();
+        } else if (!haveVariable("DISPLAY") && !haveVariable("WAYLAND_DISPLAY")) {
+            error =
+                "no display found (DISPLAY and WAYLAND_DISPLAY are not set, and there is no console display); "
+                "start the game from a desktop";
+        } else {
+            error = "the display could not be opened (DISPLAY=" + std::string(variable("DISPLAY")) +
+                    ", WAYLAND_DISPLAY=" + variable("WAYLAND_DISPLAY") + ")";
+        }
+        return false;
+    }
+    return true;
+}
+
+bool SdlHost::initAudioQuietly() {
+    // The sound servers first, then the kernel's ALSA devices, hushed; the
+    // rest of SDL's list (sndio, OSS) only adds noise on a machine without sound.
+    if (!haveVariable("SDL_AUDIODRIVER")) {
+        silenceAlsa();
+        SDL_SetHint(SDL_HINT_AUDIODRIVER,
+                    haveVariable("XDG_RUNTIME_DIR") ? "pulseaudio,pipewire,alsa" : "pulseaudio,alsa");
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    SDL_SetError("no sound system could be opened");
+    return false;
+}
+
+void SdlHost::showTitle() { SDL_SetWindowTitle(window_, muted_ ? "Rozed Evoruzod (muted: Ctrl+M)" : "Rozed Evoruzod"); }
+
+// Without a window manager nobody carries out SDL's request for full
+// screen: the window keeps its size while SDL draws for the whole display,
+// and the picture is clipped. A window that no manager has framed is made
+// to cover the display by hand instead.
+bool SdlHost::windowIsManaged() {
+    if (std::string_view(SDL_GetCurrentVideoDriver()) != "x11") return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return true;
+    return top != 0 || left != 0 || bottom != 0 || right != 0;
+}
+
+void SdlHost::startFullscreen() {
+    // A window manager frames a new window a moment after it is shown; wait
+    // for that (events stay queued) to know who makes it cover the display.
+    for (int waited = 0; waited < framingWaitMs && !windowIsManaged(); waited += 10) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    switchFullscreen();
+}
+
+void SdlHost::toggleFullscreen() {
+    switchFullscreen();
+    settings_.fullscreen = fullscreen_;
+    keepSettings();
+}
+
+void SdlHost::switchFullscreen() {
+    fullscreen_ = !fullscreen_;
+    if (fullscreen_ && !windowIsManaged()) {
+        coveringByHand_ = true;
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_Rect display{0, 0, settings_.windowWidth, settings_.windowHeight};
+        SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    } else if (!fullscreen_ && coveringByHand_) {
+        coveringByHand_ = false;
+        SDL_SetWindowSize(window_, settings_.windowWidth, settings_.windowHeight);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    } else {
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    dirtyWindow_ = true;
+}
+
+void SdlHost::toggleMute() {
+    muted_ = !muted_;
+    showTitle();
+    settings_.muted = muted_;
+    keepSettings();
+}
+
+void SdlHost::keepSettings() {
+    if (settingsFile_.empty() || settings_ == keptSettings_) return;
+    saveSettings(settingsFile_, settings_);
+    keptSettings_ = settings_;
+}
+
+}  // namespace rozed

@@ -1,0 +1,293 @@
+// The pieces both programs share: the command line, key scripts and their
+// recorder, the user's directories and the remembered settings.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "display/screen.h"
+#include "headlessHost.h"
+#include "keyScript.h"
+#include "options.h"
+#include "paths.h"
+#include "recorder.h"
+#include "settings.h"
+
+namespace rozed {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr OptionSpec table[] = {
+    {"data", "DIR", "where"},
+    {"mute", "", "quiet"},
+    {"seed", "N", "seed"},
+};
+
+std::string parsed(std::vector<const char*> args) {
+    args.insert(args.begin(), "prog");
+    const CommandLine line = parseCommandLine(table, static_cast<int>(args.size()), args.data());
+    if (!line.error.empty()) return "error: " + line.error;
+    std::string out;
+    for (const ParsedOption& o : line.options) out += std::string(o.name) + "=" + o.value + ";";
+    return out;
+}
+
+TEST(CommandLine, BothSpellingsOfAValueFlagsAndTheMistakesUsersMake) {
+    struct Case {
+        std::vector<const char*> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"--data", "d"}, "data=d;"},
+        {{"--data=d"}, "data=d;"},
+        {{"--data=a=b"}, "data=a=b;"},
+        {{"--data="}, "data=;"},
+        {{"--data", "--mute"}, "data=--mute;"},  // a value may look like an option
+        {{"--mute", "--seed", "7"}, "mute=;seed=7;"},
+        {{"--data"}, "error: --data needs a value (DIR)"},
+        {{"--mute=yes"}, "error: --mute takes no value"},
+        {{"--bogus", "x"}, "error: unknown option --bogus"},
+        {{"--bogus=x"}, "error: unknown option --bogus"},
+        {{"-h"}, "error: unexpected argument \"-h\""},
+        {{"data"}, "error: unexpected argument \"data\""},
+        {{"--"}, "error: unexpected argument \"--\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parsed(c.args), c.expected) << c.expected;
+
+    const char* twice[] = {"prog", "--data", "a", "--data=b"};
+    EXPECT_EQ(parseCommandLine(table, 4, twice).value("data"), "b");
+    EXPECT_NE(optionsHelp(table).find("  --data DIR   where\n"), std::string::npos) << optionsHelp(table);
+}
+
+TEST(CommandLine, WholeNumbersAreDigitsOnlyAndFitSixtyFourBits) {
+    const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+        {"0", 0},
+        {"7", 7},
+        {"18446744073709551615", 18446744073709551615u},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"-1", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"+5", std::nullopt},
+        {"1e3", std::nullopt},
+        {"18446744073709551616", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(parseWholeNumber(text), value) << text;
+}
+
+TEST(KeyScripts, SeedScanCodesAndTheKeysOfTheWindowsEdges) {
+    const KeyScript s = parseKeyScript("{seed=123} {home} {delete} {scan=133} {pagedown*2} {seed=123}");
+    ASSERT_TRUE(s.error.empty()) << s.error;
+    EXPECT_EQ(s.seed, 123u);
+    const std::vector<KeyValue> expected = {KeyValue::scan(71), KeyValue::scan(83), KeyValue::scan(133),
+                                            KeyValue::scan(81), KeyValue::scan(81)};
+    EXPECT_EQ(s.keys, expected);
+    EXPECT_FALSE(parseKeyScript("").seed);
+    for (const char* bad : {"{seed=}", "{seed=x}", "{seed=1} {seed=2}", "{seed=-1}", "{scan=256}", "{scan=}",
+                            "{seed=99999999999999999999}"})
+        EXPECT_FALSE(parseKeyScript(bad).error.empty()) << bad;
+}
+
+TEST(KeyScripts, EveryWayOfWritingKeysCountsAgainstTheLimit) {
+    const std::string quoted = "\"" + std::string(maxScriptKeys + 1, 'a') + "\"";
+    const std::string bare(maxScriptKeys + 1, 'a');
+    const std::string repeated = "{right*" + std::to_string(maxScriptKeys) + "} x";
+    const std::string mixed =
+        "\"" + std::string(maxScriptKeys / 2, 'a') + "\" {idle*" + std::to_string(maxScriptKeys / 2) + "} b";
+    for (const std::string* script : {&quoted, &bare, &repeated, &mixed}) {
+        const KeyScript s = parseKeyScript(*script);
+        EXPECT_EQ(s.error, "the script is too long");
+        EXPECT_TRUE(s.keys.empty());
+    }
+    EXPECT_TRUE(parseKeyScript("\"" + std::string(maxScriptKeys, 'a') + "\"").error.empty());
+}
+
+// What a recorder writes for a run of keys, and that it reads back as the same keys.
+std::string recorded(const std::vector<std::optional<KeyValue>>& keys, std::optional<std::uint64_t> seed = {}) {
+    const fs::path file = fs::temp_directory_path() / ("rozed-recorder-" + std::to_string(::getpid()));
+    KeyRecorder recorder;
+    std::string error;
+    EXPECT_TRUE(recorder.open(file.string(), "test", error)) << error;
+    if (seed) recorder.seed(*seed);
+    for (const auto& k : keys) recorder.key(k);
+    EXPECT_TRUE(recorder.finish(error)) << error;
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    fs::remove(file);
+    const std::string script = text.str();
+    const KeyScript back = parseKeyScript(script);
+    EXPECT_TRUE(back.error.empty()) << back.error;
+    std::vector<KeyValue> expected;
+    for (const auto& k : keys) expected.push_back(k.value_or(KeyValue{}));
+    EXPECT_EQ(back.keys, expected) << script;
+    EXPECT_EQ(back.seed, seed);
+    // Past the comment line: the tokens alone.
+    return script.substr(script.find('\n') + 1);
+}
+
+TEST(Recorder, RunsOfIdlePollsAndRepeatsAreCompactAndTextIsQuoted) {
+    const KeyValue right = KeyValue::scan(scanCode::right), enter = KeyValue::character('\r');
+    auto c = [](char ch) { return std::optional<KeyValue>(KeyValue::character(ch)); };
+    const std::optional<KeyValue> idle;
+    struct Case {
+        std::vector<std::optional<KeyValue>> keys;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{idle, idle, idle, c('3'), idle}, "{idle*3} \"3\" {idle}\n"},
+        {{c('H'), c('i'), c(' '), c('"'), c('\\'), enter}, "\"Hi \\\"\\\\\" {enter}\n"},
+        {{right, right, right, KeyValue::scan(75)}, "{right*3} {left}\n"},
+        {{KeyValue::scan(133), KeyValue::character('\x1b')}, "{scan=133} {escape}\n"},
+        {{c('#'), c('{'), c('\n')}, "\"#{\n\"\n"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(recorded(k.keys), k.expected);
+    EXPECT_EQ(recorded({c('a')}, 42), "{seed=42} \"a\"\n");
+}
+
+TEST(Recorder, TheWrapperPassesEveryKeyThroughAndTakesTheSeedFromTheClock) {
+    HeadlessHost inner({KeyValue::character('x'), KeyValue{}});
+    KeyRecorder recorder;
+    const fs::path file = fs::temp_directory_path() / ("rozed-wrapper-" + std::to_string(::getpid()));
+    std::string error;
+    ASSERT_TRUE(recorder.open(file.string(), "test", error));
+    RecordingHost host(inner, recorder);
+    const double t = host.timeOfDay();
+    Screen screen;
+    EXPECT_EQ(host.nextKey(screen), KeyValue::character('x'));
+    EXPECT_EQ(host.nextKey(screen), std::nullopt);
+    EXPECT_THROW(host.nextKey(screen), StopRequest);
+    ASSERT_TRUE(recorder.finish(error));
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    fs::remove(file);
+    const KeyScript back = parseKeyScript(text.str());
+    EXPECT_EQ(back.seed, static_cast<std::uint64_t>(t * 1000.0));
+    EXPECT_EQ(back.keys, (std::vector<KeyValue>{KeyValue::character('x'), KeyValue{}}));
+}
+
+TEST(Recorder, EveryKeyIsOnDiskAsSoonAsItIsRead) {
+    // A crash ends the program without finish(): what the file holds then is
+    // the report, every key up to the last (idle polls once a key follows them).
+    const fs::path file = fs::temp_directory_path() / ("rozed-crash-" + std::to_string(::getpid()));
+    KeyRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(file.string(), "test", error));
+    recorder.seed(9);
+    std::vector<KeyValue> keys;
+    auto press = [&](std::optional<KeyValue> k) {
+        recorder.key(k);
+        keys.push_back(k.value_or(KeyValue{}));
+        if (!k) return;
+        std::ifstream in(file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const KeyScript now = parseKeyScript(text.str());
+        EXPECT_EQ(now.keys, keys) << text.str();
+        EXPECT_EQ(now.seed, 9u);
+    };
+    for (char c : std::string(150, 'x') + "y") press(KeyValue::character(c));  // one run past the line's width
+    for (int i = 0; i < 12; ++i) press(KeyValue::scan(scanCode::right));
+    for (int i = 0; i < 120; ++i) press(std::nullopt);
+    press(KeyValue::character('\r'));
+    press(std::nullopt);
+    press(KeyValue::character('z'));
+    ASSERT_TRUE(recorder.finish(error));
+    fs::remove(file);
+}
+
+TEST(Recorder, AFullDiskIsReported) {
+    KeyRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open("/dev/full", "test", error));
+    recorder.key(KeyValue::character('a'));
+    EXPECT_FALSE(recorder.finish(error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    EXPECT_FALSE(recorder.open("/nonexistent/dir/x.keys", "test", error));
+    EXPECT_NE(error.find("/nonexistent/dir/x.keys"), std::string::npos);
+}
+
+TEST(Settings, ReadBackAsWrittenAndADamagedFileGivesTheDefaults) {
+    const Settings changed{true, true, 1280, 800};
+    std::string error;
+    EXPECT_EQ(parseSettings(settingsText(changed), error), changed);
+    EXPECT_TRUE(error.empty());
+    struct Case {
+        const char* text;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"# only a comment\n\n", false},
+        {"mute = yes\nfuture-setting = 3\n", false},  // a later version's setting is passed over
+        {"mute=yes\r\n", false},
+        {"mute = maybe\n", true},
+        {"mute\n", true},
+        {"window-width = 100\n", true},
+        {"window-width = 99999\n", true},
+        {"window-height = -5\n", true},
+        {"\x01\x02garbage", true},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        const Settings s = parseSettings(c.text, error);
+        EXPECT_EQ(!error.empty(), c.damaged) << c.text;
+        if (c.damaged) {
+            EXPECT_EQ(s, Settings{}) << c.text;
+        }
+    }
+    EXPECT_TRUE(parseSettings("mute=yes", error).muted);
+}
+
+TEST(Settings, SavedInOneStepInAPrivateDirectoryAndADamagedFileIsIgnored) {
+    const fs::path dir = fs::temp_directory_path() / ("rozed-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path file = dir / "deep" / "settings";
+    const Settings changed{false, true, 800, 600};
+    saveSettings(file, changed);
+    EXPECT_EQ(loadSettings(file), changed);
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "deep").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "deep"), fs::directory_iterator{}), 1);  // no temporary left
+    std::ofstream(file) << "fullscreen = sometimes\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(loadSettings(file), Settings{});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+    EXPECT_EQ(loadSettings(dir / "missing"), Settings{});
+    fs::remove_all(dir);
+}
+
+TEST(Paths, TheUsersDirectoriesFollowTheXdgVariables) {
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const std::string savedData = data ? data : "";
+    ::setenv("HOME", "/home/player", 1);
+    ::setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    EXPECT_EQ(userDataDirectory(), fs::path("/xdg/data/rozed-evoruzod"));
+    ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
+    EXPECT_EQ(userDataDirectory(), fs::path("/home/player/.local/share/rozed-evoruzod"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(userDataDirectory(), fs::path("/home/player/.local/share/rozed-evoruzod"));
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(userConfigDirectory(), fs::path("/home/player/.config/rozed-evoruzod"));
+    ::unsetenv("HOME");
+    EXPECT_TRUE(userDataDirectory().empty());
+    ::setenv("HOME", home.c_str(), 1);
+    if (data) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    const auto candidates = dataDirectoryCandidates("/opt/game/bin");
+    EXPECT_EQ(candidates, (std::vector<fs::path>{"/opt/game/bin/data", "/opt/game/share/rozed-evoruzod"}));
+}
+
+}  // namespace
+}  // namespace rozed
