@@ -6,9 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,16 +38,27 @@ SavesDirectory::Read readOpenFile(int fd, std::size_t cap, std::string& out) {
     using Read = SavesDirectory::Read;
     struct stat st {};
     Read result = Read::ok;
-    if (fstat(fd, &st) != 0) result = Read::failed;
-    else if (!S_ISREG(st.st_mode)) result = Read::notAFile;
-    else if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > cap) result = Read::tooLarge;
+    if (fstat(fd, &st) != 0)
+        result = Read::failed;
+    else if (!S_ISREG(st.st_mode))
+        result = Read::notAFile;
+    else if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > cap)
+        result = Read::tooLarge;
     if (result == Read::ok) {
-        out.assign(cap + 1, '\0');
+        // Room for the size fstat gave and one byte more, to see it grow.
+        out.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
         std::size_t have = 0;
-        while (have < out.size()) {
+        for (;;) {
+            if (have == out.size()) {
+                if (out.size() > cap) break;
+                out.resize(std::min(cap + 1, out.size() * 2));
+            }
             const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) { result = Read::failed; break; }
+            if (n < 0) {
+                result = Read::failed;
+                break;
+            }
             if (n == 0) break;
             have += static_cast<std::size_t>(n);
         }
@@ -61,12 +73,15 @@ SavesDirectory::Read readOpenFile(int fd, std::size_t cap, std::string& out) {
 SavesDirectory::Read openFailure() {
     using Read = SavesDirectory::Read;
     switch (errno) {
-        case ENOENT: return Read::missing;
+        case ENOENT:
+            return Read::missing;
         case ELOOP:   // a link, refused by O_NOFOLLOW
         case EMLINK:  // the same, on some systems
         case ENXIO:   // a socket
-        case EISDIR: return Read::notAFile;
-        default: return Read::failed;
+        case EISDIR:
+            return Read::notAFile;
+        default:
+            return Read::failed;
     }
 }
 
@@ -217,7 +232,8 @@ void SavesDirectory::commit(std::string_view stem, std::span<const NewFile> file
         if (fstatat(fd_, std::string(f.name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
             fail(f.name, "is a directory");
     }
-    const std::string token = std::to_string(getpid());
+    // Unique to this process among those that may save here at once.
+    const std::string token = std::to_string(static_cast<unsigned long>(getpid()));
     const std::string recordName = commitRecordName(stem), recordTemporary = temporaryName(recordName, token);
     CommitRecord record{std::string(stem), token, {}};
     auto removeTemporaries = [&](std::size_t count) {

@@ -14,11 +14,16 @@ namespace {
 
 std::string_view readFault(SavesDirectory::Read read) {
     switch (read) {
-        case SavesDirectory::Read::ok: return {};
-        case SavesDirectory::Read::missing: return "cannot be opened";
-        case SavesDirectory::Read::notAFile: return "is not a plain file";
-        case SavesDirectory::Read::tooLarge: return "too large to be one of the game's text files";
-        case SavesDirectory::Read::failed: break;
+        case SavesDirectory::Read::ok:
+            return {};
+        case SavesDirectory::Read::missing:
+            return "cannot be opened";
+        case SavesDirectory::Read::notAFile:
+            return "is not a plain file";
+        case SavesDirectory::Read::tooLarge:
+            return "too large to be one of the game's text files";
+        case SavesDirectory::Read::failed:
+            break;
     }
     return "cannot be read";
 }
@@ -124,8 +129,7 @@ void Machine::closeTextFile() {
             pending_[i].bytes = std::move(file_.contents);
             return;
         }
-    if (pendingCount_ == pending_.size() ||
-        (pendingCount_ > 0 && stemOf(pending_[0].name) != stemOf(file_.name))) {
+    if (pendingCount_ == pending_.size() || (pendingCount_ > 0 && stemOf(pending_[0].name) != stemOf(file_.name))) {
         const std::string name = file_.name;
         discardWrites();
         fail(name, "cannot be written with the files written before it");
