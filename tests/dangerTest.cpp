@@ -145,6 +145,14 @@ TEST(SavedGames, AGameNumberThatNamesAPathIsNoFile) {
     EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "evil.sav"));
     EXPECT_NE(inData.transcript.find("save failed..."), std::string::npos);
     EXPECT_NE(inData.transcript.find("load failed..."), std::string::npos);
+    // "." and ".." are the directory and its parent, not game numbers.
+    for (const char* number : {".", ".."}) {
+        Scenario dots;
+        dots.play(newGame + "2 " + number + " {enter} 1 " + number + " {enter}", {programStart}, data.path());
+        EXPECT_NE(dots.transcript.find("save failed..."), std::string::npos) << number;
+        EXPECT_NE(dots.transcript.find("load failed..."), std::string::npos) << number;
+        EXPECT_FALSE(std::filesystem::exists(data.path() / ("game" + std::string(number) + ".sav"))) << number;
+    }
 }
 
 TEST(SavedGames, SavingIndoorsIsRefusedAndQuitWantsExactlyYes) {
