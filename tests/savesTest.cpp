@@ -72,6 +72,13 @@ private:
     fs::path dir_;
 };
 
+// A machine of its own (one copy of the game) whose files are all in `dir`.
+struct MachineIn {
+    HeadlessHost host;
+    Machine m{host};
+    explicit MachineIn(const fs::path& dir) { m.setFilePlaces({dir, dir}); }
+};
+
 const std::string token = std::to_string(static_cast<unsigned long>(::getpid()));
 
 CommitRecord recordOf(std::string_view savBytes, std::string_view objBytes) {
@@ -262,9 +269,8 @@ TEST(SavedGames, AFileSwappedForAFifoUnderALoadNeverHangsIt) {
     });
     int read = 0, refused = 0;
     within("loads of a file swapped for a FIFO", [&] {
-        HeadlessHost host;
-        Machine m{host};
-        m.setFilePlaces({dir.path(), dir.path()});
+        MachineIn copy(dir.path());
+        Machine& m = copy.m;
         for (int i = 0; i < 300; ++i) try {
                 m.openTextFile("game7.sav", false);
                 EXPECT_EQ(m.readNumber(), 19);
@@ -285,9 +291,8 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
     ScratchDirectory dir;
     std::atomic<bool> stop = false;
     auto saver = [&](char who) {
-        HeadlessHost host;
-        Machine m{host};
-        m.setFilePlaces({dir.path(), dir.path()});
+        MachineIn copy(dir.path());
+        Machine& m = copy.m;
         for (int i = 0; !stop && i < 200; ++i) {
             const std::string mark = std::string(1, who) + std::to_string(i);
             for (const char* name : {"game7.sav", "game7.obj"}) {
@@ -304,9 +309,8 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
     std::thread first(saver, 'a'), second(saver, 'b');
     int loads = 0;
     within("loads beside two savers", [&] {
-        HeadlessHost host;
-        Machine m{host};
-        m.setFilePlaces({dir.path(), dir.path()});
+        MachineIn copy(dir.path());
+        Machine& m = copy.m;
         for (int i = 0; i < 200; ++i) try {
                 m.openTextFile("game7.sav", false);
                 const std::string sav = m.readText();
