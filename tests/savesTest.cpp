@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -250,6 +251,23 @@ TEST(SavedGames, ACommitRecordInTheWayOfTheSaveFailsItAndLeavesTheOldPair) {
     Scenario load;
     load.play("{space} 4 7 {enter}", {programStart}, data.path());
     EXPECT_EQ(load.transcript.find("load failed..."), std::string::npos);
+}
+
+// The data directory may be installed as links; a FIFO there is refused at once.
+TEST(Files, DataFilesMayBeLinksButAFifoAmongThemIsNeverWaitedOn) {
+    ScratchDirectory data, elsewhere;
+    writeFile(elsewhere / "story2.txt", "linked page\r\n");
+    fs::create_symlink(elsewhere / "story2.txt", data / "story2.txt");
+    ASSERT_EQ(mkfifo((data / "story3.txt").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((data / "tree1.dat").c_str(), 0600), 0);
+    within("reads of FIFOs in the data", [&] {
+        MachineIn copy(data.path());
+        copy.m.openTextFile("story2.txt", false);
+        EXPECT_EQ(copy.m.readText(), "linked page");
+        EXPECT_THROW(copy.m.openTextFile("story3.txt", false), DisplayFailure);
+        std::array<std::uint8_t, 64> buffer{};
+        EXPECT_THROW(copy.m.loadPicture("tree1.dat", buffer), DisplayFailure);
+    });
 }
 
 // A regular file swapped for a FIFO again and again while it is loaded: no
