@@ -16,6 +16,7 @@
 
 #include "display/commitRecord.h"
 #include "display/failure.h"
+#include "display/items.h"
 
 namespace rozed {
 
@@ -180,9 +181,11 @@ SavesDirectory::Settled SavesDirectory::settle(std::string_view stem) {
     bool allThere = true, anyInPlace = false;
     std::vector<bool> ready;
     for (const CommitRecord::File& f : record->files) {
+        // No file of the game is larger than a text file may be, whatever a record says.
+        const std::size_t cap = std::min(f.check.bytes, maxTextFileBytes);
         std::string inFile, inTemporary;
-        const Read final = read(f.name, f.check.bytes, inFile);
-        const Read temporary = read(temporaryName(f.name, record->token), f.check.bytes, inTemporary);
+        const Read final = read(f.name, cap, inFile);
+        const Read temporary = read(temporaryName(f.name, record->token), cap, inTemporary);
         if (final == Read::failed || temporary == Read::failed) fail(f.name, "cannot be read");
         const bool inPlace = final == Read::ok && checkOf(inFile) == f.check;
         ready.push_back(temporary == Read::ok && checkOf(inTemporary) == f.check);
