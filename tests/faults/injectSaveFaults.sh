@@ -98,6 +98,30 @@ if [ ! -s "$work/points" ]; then
     exit 1
 fi
 
+# What a power loss could undo is made to last in order: each new file is
+# synced before it is closed, their names before the record's, the record
+# before the moves, the moves before the record goes.
+order=$(awk '
+    { sub(/^[0-9]+ +/, "") }
+    /^openat\(AT_FDCWD, "\.", .*O_DIRECTORY/ { dir = $NF }
+    /^openat\(.*"game7\.[a-z]+\.[0-9]+\.tmp", O_WRONLY\|O_CREAT/ {
+        name = $0; sub(/^[^"]*"game7\./, "", name); sub(/\..*/, "", name); file[$NF] = name; printf "write %s ", name }
+    /^fsync\(/ { fd = $0; sub(/^fsync\(/, "", fd); sub(/\).*/, "", fd)
+        if (fd == dir) printf "sync dir "; else if (fd in file) printf "sync %s ", file[fd] }
+    /^close\(/ { fd = $0; sub(/^close\(/, "", fd); sub(/\).*/, "", fd)
+        if (fd in file) { printf "close %s ", file[fd]; delete file[fd] } }
+    /^renameat\(/ { name = $0; sub(/.*, "game7\./, "", name); sub(/".*/, "", name); printf "move %s ", name }
+    /^unlinkat\(.*"game7\.commit", / { printf "drop commit" }' "$work/trace")
+expected="write sav sync sav close sav write obj sync obj close obj write commit sync commit close commit sync dir \
+move commit sync dir move sav move obj sync dir drop commit"
+if [ "$order" != "$expected" ]; then
+    echo "FAILED: the save's steps are not made to last in order:"
+    echo "  found:    $order"
+    echo "  expected: $expected"
+    exit 1
+fi
+echo "a clean save made each step last before the next: $order"
+
 failures=0
 loadRuns=0
 declare -A tried results
