@@ -311,7 +311,7 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
     auto saver = [&](char who) {
         MachineIn copy(dir.path());
         Machine& m = copy.m;
-        for (int i = 0; !stop && i < 200; ++i) {
+        for (int i = 0; !stop; ++i) {
             const std::string mark = std::string(1, who) + std::to_string(i);
             for (const char* name : {"game7.sav", "game7.obj"}) {
                 m.openTextFile(name, true);
@@ -322,6 +322,7 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
                 m.commitWrites();
             } catch (const DisplayFailure&) {  // the other copy held the lock too long: nothing changed
             }
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));  // a player types the next number
         }
     };
     std::thread first(saver, 'a'), second(saver, 'b');
@@ -329,9 +330,12 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
     within("loads beside two savers", [&] {
         MachineIn copy(dir.path());
         Machine& m = copy.m;
-        for (int i = 0; i < 200; ++i) try {
+        for (int i = 0; i < 60; ++i) try {
                 m.openTextFile("game7.sav", false);
                 const std::string sav = m.readText();
+                // The game reads the values of one file before it opens the
+                // other: time enough for a save to come between them.
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 m.openTextFile("game7.obj", false);
                 EXPECT_EQ(m.readText(), sav);
                 ++loads;
