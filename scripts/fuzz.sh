@@ -8,7 +8,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_FUZZ=ON -DROZED_SDL=OFF \
   -DROZED_TESTS=OFF -DROZED_WERROR="${ROZED_WERROR:-OFF}" -DCMAKE_CXX_FLAGS="$flags" > /dev/null
 cmake --build build-fuzz
-for target in Items Picture Music KeyScript SavedGame Settings; do
+for target in Items Picture Music KeyScript SavedGame Settings CommitRecord; do
   corpus=$(pwd)/build-fuzz/corpus/$target
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"${target,}"/* "$corpus"/ 2>/dev/null || true

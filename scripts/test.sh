@@ -3,7 +3,7 @@
 # those too: ctest -L install).
 # shellcheck source=setup.sh
 . "$(dirname "$0")/setup.sh"
-need cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+need cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev strace
 configure -DROZED_TESTS=ON
 cmake --build "$build" --parallel "$parallel"
 ctest --test-dir "$build" --output-on-failure -j "$parallel" -LE install

@@ -45,7 +45,12 @@ TEST(SavedGames, AFreshGameIsSavedByteForByte) {
     EXPECT_EQ(readFile(data.path() / "game7.obj"), obj + "\r\n");
     EXPECT_NE(run.transcript.find("Number of Game (to Save) >7\nsaved...\nQuit [yes/no] >no\n"), std::string::npos);
     EXPECT_FALSE(run.ended);
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "game7.sav.new"));
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {  // no temporaries, no record
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("game7")) {
+            EXPECT_TRUE(name == "game7.sav" || name == "game7.obj") << name;
+        }
+    }
 }
 
 TEST(SavedGames, ALoadKeepsTrailingBlanksAndPutsThePlayerAtTheRightEdge) {
@@ -142,6 +147,14 @@ TEST(SavedGames, AGameNumberThatNamesAPathIsNoFile) {
     EXPECT_FALSE(std::filesystem::exists(data.path().parent_path() / "evil.sav"));
     EXPECT_NE(inData.transcript.find("save failed..."), std::string::npos);
     EXPECT_NE(inData.transcript.find("load failed..."), std::string::npos);
+    // "." and ".." are the directory and its parent, not game numbers.
+    for (const char* number : {".", ".."}) {
+        Scenario dots;
+        dots.play(newGame + "2 " + number + " {enter} 1 " + number + " {enter}", {programStart}, data.path());
+        EXPECT_NE(dots.transcript.find("save failed..."), std::string::npos) << number;
+        EXPECT_NE(dots.transcript.find("load failed..."), std::string::npos) << number;
+        EXPECT_FALSE(std::filesystem::exists(data.path() / ("game" + std::string(number) + ".sav"))) << number;
+    }
 }
 
 TEST(SavedGames, SavingIndoorsIsRefusedAndQuitWantsExactlyYes) {
@@ -166,13 +179,14 @@ TEST(SavedGames, SavingIndoorsIsRefusedAndQuitWantsExactlyYes) {
 TEST(SavedGames, AFailedSaveSaysSoAndLeavesThePreviousSaveWhole) {
     DataCopy data;
     std::filesystem::copy_file(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.sav", data.path() / "game4.sav");
-    std::filesystem::create_directory(data.path() / "game4.obj.new");  // the new object file cannot be written
+    std::filesystem::create_directory(data.path() / "game4.obj");  // the new object file cannot take its place
     const std::string before = readFile(data.path() / "game4.sav");
     Scenario run;
     run.play(newGame + "2 4 {enter}", {programStart}, data.path());
     EXPECT_TRUE(run.screenShows("save failed..."));
     EXPECT_EQ(readFile(data.path() / "game4.sav"), before);
-    EXPECT_FALSE(std::filesystem::exists(data.path() / "game4.sav.new"));
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("game4.sav.")) << entry.path();
 }
 
 TEST(SavedGames, ACancelledOrFailedLoadFromTheMenuGoesBackToTheMenu) {

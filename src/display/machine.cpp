@@ -3,33 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "display/failure.h"
 #include "display/font.h"
 
 namespace rozed {
 
-namespace fs = std::filesystem;
-
 namespace {
 constexpr std::size_t maxPictureFileBytes = 1 << 16;
 constexpr int maxTypedLength = 255;
 constexpr double lowestTone = 37.0;
 constexpr double highestTone = 32767.0;
-
-bool readWholeFile(const fs::path& name, std::size_t cap, std::string& out) {
-    std::error_code ec;
-    if (!fs::is_regular_file(name, ec)) return false;
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    out.assign(cap + 1, '\0');
-    in.read(out.data(), static_cast<std::streamsize>(out.size()));
-    out.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
-}
 
 std::string lowerCase(std::string_view s) {
     std::string out(s);
@@ -38,22 +22,6 @@ std::string lowerCase(std::string_view s) {
     return out;
 }
 }  // namespace
-
-bool Machine::isSavedGameFile(std::string_view name) {
-    return name.ends_with(".sav") || name.ends_with(".obj");
-}
-
-fs::path Machine::pathOf(std::string_view name, bool forWriting) const {
-    const fs::path& dir = (forWriting || isSavedGameFile(name)) ? places_.saves : places_.data;
-    return dir.empty() ? fs::path(name) : dir / name;
-}
-
-bool Machine::isUnsafeFileName(std::string_view name) {
-    if (name.empty() || name.size() > 64 || name == "." || name == "..") return true;
-    for (char c : name)
-        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) return true;
-    return false;
-}
 
 void Machine::fail(std::string_view file, std::string_view what) const {
     std::string message(file);
@@ -340,8 +308,9 @@ void Machine::loadPicture(std::string_view fileName, std::span<std::uint8_t> buf
     if (!name.empty() && name.back() == '.') name.pop_back();
     if (isUnsafeFileName(name)) fail(fileName, "not a file name of the current directory");
     std::string bytes;
-    if (!readWholeFile(pathOf(name), maxPictureFileBytes, bytes)) fail(fileName, "cannot be opened");
-    if (bytes.size() > maxPictureFileBytes) fail(fileName, "too large to be a picture file");
+    const SavesDirectory::Read read = readPlainFile(pathOf(name), maxPictureFileBytes, bytes);
+    if (read == SavesDirectory::Read::tooLarge) fail(fileName, "too large to be a picture file");
+    if (read != SavesDirectory::Read::ok) fail(fileName, "cannot be opened");
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (const std::string_view fault = checkPictureFile(file); !fault.empty()) fail(fileName, fault);
     const std::size_t length = file[5] | (file[6] << 8);
@@ -377,96 +346,6 @@ void Machine::idlePause(int counts) {
 
 void Machine::seedRandomFromClock() {
     random_.seed(fixedSeed_ ? *fixedSeed_ : static_cast<std::uint64_t>(host_.timeOfDay() * 1000.0));
-}
-
-// ---- text files ----
-
-void Machine::openTextFile(std::string_view name, bool forWriting) {
-    closeTextFile();
-    if (isUnsafeFileName(name)) fail(name, "not a file name of the current directory");
-    file_.name = std::string(name);
-    file_.forWriting = forWriting;
-    file_.contents.clear();
-    if (!forWriting) {
-        if (!readWholeFile(pathOf(file_.name), maxTextFileBytes, file_.contents)) fail(name, "cannot be opened");
-        if (const std::string_view fault = checkTextBytes(file_.contents); !fault.empty()) fail(name, fault);
-        file_.reader.emplace(file_.contents);
-    }
-    file_.open = true;
-}
-
-std::string Machine::readText() {
-    if (!file_.open || file_.forWriting) fail("", "no file open for reading");
-    try {
-        return file_.reader->readText();
-    } catch (const DisplayFailure& f) {
-        const std::string name = file_.name;
-        closeTextFile();  // a failed read leaves no file open
-        fail(name, f.what());
-    }
-}
-
-double Machine::readNumber() {
-    if (!file_.open || file_.forWriting) fail("", "no file open for reading");
-    try {
-        return file_.reader->readNumber();
-    } catch (const DisplayFailure& f) {
-        const std::string name = file_.name;
-        closeTextFile();
-        fail(name, f.what());
-    }
-}
-
-void Machine::writeRecord(std::initializer_list<RecordValue> values) {
-    if (!file_.open || !file_.forWriting) fail("", "no file open for writing");
-    writeRecordLine(file_.contents, values);
-}
-
-void Machine::closeTextFile() {
-    if (!file_.open) return;
-    file_.open = false;
-    file_.reader.reset();
-    if (!file_.forWriting) return;
-    const std::string finalName = pathOf(file_.name, true).string();
-    const std::string tempName = finalName + ".new";
-    const std::string shownName = file_.name;
-    if (pendingCount_ == pending_.size()) discardWrites();
-    {
-        std::ofstream out(tempName, std::ios::binary | std::ios::trunc);
-        out.write(file_.contents.data(), static_cast<std::streamsize>(file_.contents.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            fs::remove(tempName, ec);
-            discardWrites();
-            fail(shownName, "cannot be written");
-        }
-    }
-    pending_[pendingCount_++] = {finalName, tempName};
-}
-
-void Machine::commitWrites() {
-    for (std::size_t i = 0; i < pendingCount_; ++i) {
-        std::error_code ec;
-        fs::rename(pending_[i].tempName, pending_[i].finalName, ec);
-        if (ec) {
-            const std::string name = fs::path(pending_[i].finalName).filename().string();
-            for (std::size_t j = i; j < pendingCount_; ++j) fs::remove(pending_[j].tempName, ec);
-            pendingCount_ = 0;
-            fail(name, "cannot be written");
-        }
-    }
-    pendingCount_ = 0;
-    if (!host_.savesWritten()) fail("", "the saves could not be kept");
-}
-
-void Machine::discardWrites() {
-    for (std::size_t i = 0; i < pendingCount_; ++i) {
-        std::error_code ec;
-        fs::remove(pending_[i].tempName, ec);
-    }
-    pendingCount_ = 0;
 }
 
 }  // namespace rozed

@@ -4,6 +4,7 @@
 // files, the speaker and music strings, the key queue, the idle pause, random
 // numbers and sequential text files. Every other part of the game reaches the
 // outside world only through this class and the Host behind it.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,11 +13,13 @@
 #include <string_view>
 
 #include "display/host.h"
+#include "display/commitRecord.h"
 #include "display/image.h"
 #include "display/items.h"
 #include "display/key.h"
 #include "display/music.h"
 #include "display/random.h"
+#include "display/savesDirectory.h"
 #include "display/screen.h"
 
 namespace rozed {
@@ -106,8 +109,9 @@ public:
     double readNumber();
     void writeRecord(std::initializer_list<RecordValue> values);
     void closeTextFile();
-    // Writes stay beside their final names until committed, so that a set of
-    // files (a saved game's pair) replaces the old set only when all are whole.
+    // Written files are held until committed, then replace the old files of
+    // their name together (a saved game's pair: all of one stem), durably,
+    // or not at all. A failure leaves the old files as they were.
     void commitWrites();
     void discardWrites();
 
@@ -149,11 +153,21 @@ private:
         std::optional<ItemReader> reader;
     } file_;
     struct PendingWrite {
-        std::string finalName;
-        std::string tempName;
+        std::string name;
+        std::string bytes;
     };
-    std::array<PendingWrite, 4> pending_{};
+    std::array<PendingWrite, maxCommitFiles> pending_{};
     std::size_t pendingCount_ = 0;
+    // The other file of a saved game's pair, read with the first under the
+    // directory's lock, so that no save by another copy of the game can come
+    // between the two reads and hand over a mixed pair.
+    struct HeldRead {
+        std::string name;
+        SavesDirectory::Read result;
+        std::string bytes;
+    };
+    std::optional<HeldRead> held_;
+    void readSavedFile(const std::string& name);
 };
 
 }  // namespace rozed

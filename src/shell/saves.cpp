@@ -15,8 +15,19 @@ namespace rozed {
 
 namespace {
 
-std::string saveFileName(const std::string& number) { return "game" + number + ".sav"; }
-std::string objectFileName(const std::string& number) { return "game" + number + ".obj"; }
+// "." and ".." name the directory itself and its parent, never a saved game;
+// a number that holds a path is refused by the machine.
+void checkGameNumber(const std::string& number) {
+    if (number == "." || number == "..") throw DisplayFailure(number + ": names no saved game");
+}
+std::string saveFileName(const std::string& number) {
+    checkGameNumber(number);
+    return "game" + number + ".sav";
+}
+std::string objectFileName(const std::string& number) {
+    checkGameNumber(number);
+    return "game" + number + ".obj";
+}
 
 // A load chosen from the main menu has no place to fall back on: it goes back
 // to the menu, with the start values, rather than to a main loop without a place.
@@ -57,31 +68,6 @@ std::string slotText(Machine& m, const std::string& file, std::string_view text,
     return v;
 }
 
-void readSavedGame(Game& g, const std::string& number) {
-    Machine& m = g.m;
-    GameState& s = g.s;
-    const std::string sav = saveFileName(number), obj = objectFileName(number);
-    m.openTextFile(sav, false);
-    const int location = place(wholeNumber(m, sav, 1, 115));
-    if (!findPlaceRow(location)) damaged(sav);
-    s.location = location;
-    s.health = wholeNumber(m, sav, -1e6, 1e6);
-    s.money = wholeNumber(m, sav, -1e6, 1e6);
-    s.playerName = m.readText();
-    std::string armour = m.readText();
-    if (armour != armourClothing && armour != armourLeather && armour != armourChainMail) damaged(sav);
-    s.armour = std::move(armour);
-    for (std::size_t k = 1; k <= s.weaponSlots.size(); ++k) s.weaponSlots[k] = slotText(m, sav, weaponTexts[k - 1], weaponBlank);
-    s.boatSide = slotText(m, sav, "across", "");
-    s.weaponDamage = wholeNumber(m, sav, 0, 100);
-    s.weaponSpread = wholeNumber(m, sav, 0, 100);
-    m.closeTextFile();
-    m.openTextFile(obj, false);
-    for (std::size_t k = 1; k <= s.objectSlots.size(); ++k)
-        s.objectSlots[k] = slotText(m, obj, objectTexts[k - 1], objectBlank(k));
-    m.closeTextFile();
-}
-
 void writeSavedGame(Game& g, const std::string& number) {
     Machine& m = g.m;
     const GameState& s = g.s;
@@ -109,6 +95,31 @@ void printEmptyLines(Machine& m, int count) {
 }
 
 }  // namespace
+
+void readSavedGame(Game& g, const std::string& number) {
+    Machine& m = g.m;
+    GameState& s = g.s;
+    const std::string sav = saveFileName(number), obj = objectFileName(number);
+    m.openTextFile(sav, false);
+    const int location = place(wholeNumber(m, sav, 1, 115));
+    if (!findPlaceRow(location)) damaged(sav);
+    s.location = location;
+    s.health = wholeNumber(m, sav, -1e6, 1e6);
+    s.money = wholeNumber(m, sav, -1e6, 1e6);
+    s.playerName = m.readText();
+    std::string armour = m.readText();
+    if (armour != armourClothing && armour != armourLeather && armour != armourChainMail) damaged(sav);
+    s.armour = std::move(armour);
+    for (std::size_t k = 1; k <= s.weaponSlots.size(); ++k) s.weaponSlots[k] = slotText(m, sav, weaponTexts[k - 1], weaponBlank);
+    s.boatSide = slotText(m, sav, "across", "");
+    s.weaponDamage = wholeNumber(m, sav, 0, 100);
+    s.weaponSpread = wholeNumber(m, sav, 0, 100);
+    m.closeTextFile();
+    m.openTextFile(obj, false);
+    for (std::size_t k = 1; k <= s.objectSlots.size(); ++k)
+        s.objectSlots[k] = slotText(m, obj, objectTexts[k - 1], objectBlank(k));
+    m.closeTextFile();
+}
 
 Next loadGame(Game& g) {
     Machine& m = g.m;

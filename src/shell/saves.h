@@ -1,5 +1,7 @@
 #pragma once
 // Saved games, death and the death menu.
+#include <string>
+
 #include "game/game.h"
 
 namespace rozed {
@@ -8,5 +10,9 @@ Next loadGame(Game& g);
 Next saveGame(Game& g);
 Next deathSequence(Game& g);
 Next deathMenu(Game& g);
+// Reads the pair of the game number into the state by the load's rules: each
+// value checked as it is read, the values before a bad one kept. Throws
+// DisplayFailure when the pair is missing, damaged or half-saved.
+void readSavedGame(Game& g, const std::string& number);
 
 }  // namespace rozed
