@@ -161,6 +161,7 @@ one_run() {
   xdotool windowfocus "$wid" 2>/dev/null || true
   sleep 11.5  # the title plays to its prompt
   mark title-done
+  local title_wakes; title_wakes=$(switches)
   xdotool key --delay 120 space 3 H e r o Return
   sleep 3
   mark idle
@@ -186,7 +187,7 @@ one_run() {
   rss2=$(status_field VmRSS); threads2=$(status_field Threads)
   kill "$game_pid"; wait "$game_pid" 2>/dev/null || true
   game_pid=""
-  echo "$audio $round idle $idle walking $walking rss $rss1 $threads1 $rss2 $threads2" >> "$work/figures"
+  echo "$audio $round idle $idle walking $walking rss $rss1 $threads1 $rss2 $threads2 title $title_wakes" >> "$work/figures"
 }
 
 for audio in dummy none; do
@@ -234,7 +235,7 @@ def title_length(presents):
 
 for audio in ("dummy", "none"):
     walk_wall, walk_cpu, big_wall, lat, titles, idle_cpu, idle_wake, walk_share = [], [], [], [], [], [], [], []
-    rss1, rss2, th1, th2 = [], [], [], []
+    rss1, rss2, th1, th2, wakes = [], [], [], [], []
     for r in range(1, rounds + 1):
         presents, latencies, queues, marks = parse(os.path.join(work, f"{audio}-{r}.log"))
         w = between(presents, marks, "walk", "big")
@@ -246,6 +247,7 @@ for audio in ("dummy", "none"):
     for f in figures[audio]:
         idle_cpu.append(float(f[3])); idle_wake.append(float(f[4])); walk_share.append(float(f[6]))
         rss1.append(int(f[9]) / 1024); th1.append(int(f[10])); rss2.append(int(f[11]) / 1024); th2.append(int(f[12]))
+        wakes.append(int(f[14]))
     print(f"== audio: {audio} ({rounds} runs, medians)")
     print(f"present at 960x720:        {med(walk_wall):.2f} ms wall, {med(walk_cpu):.2f} ms CPU ({len(walk_wall)} presents)")
     print(f"present at 3200x2400:      {med(big_wall):.2f} ms wall")
@@ -254,5 +256,6 @@ for audio in ("dummy", "none"):
     print(f"idle in a key wait:        {med(idle_cpu):.3f} % of a core, {med(idle_wake):.1f} wake-ups a second")
     print(f"resident at 960x720:       {med(rss1):.1f} MB, {med(th1):.0f} threads")
     print(f"resident at 3200x2400:     {med(rss2):.1f} MB, {med(th2):.0f} threads")
+    print(f"wake-ups in the title:     {med(wakes):.0f} (all threads, program start to the prompt)")
     print(f"title, measured / rules:   {med(titles):.3f} s / {title_rule:.3f} s = {med(titles) / title_rule:.4f}")
 EOF
