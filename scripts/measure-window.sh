@@ -14,8 +14,8 @@
 # xdotool, g++ and the SDL2 headers.
 #
 # How: a small library preloaded into the game times, from outside, every
-# present (from the first texture upload after a present to the end of
-# SDL_RenderPresent, wall clock and the CPU of the whole process), notes the
+# present (from the first texture upload or window-surface fetch after a present to the end of
+# SDL_RenderPresent or of an update of the window's surface, wall clock and the CPU of the whole process), notes the
 # moment the game takes a key event from SDL and the end of the present that
 # follows, and logs what goes to the audio device. CPU and wake-ups come from
 # /proc: the nanoseconds on CPU of every thread (schedstat) and their context
@@ -93,15 +93,37 @@ int SDL_LockTexture(SDL_Texture* t, const SDL_Rect* r, void** p, int* pitch) {
     beginPresent();
     return f(t, r, p, pitch);
 }
-void SDL_RenderPresent(SDL_Renderer* r) {
-    static auto f = real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+SDL_Surface* SDL_GetWindowSurface(SDL_Window* w) {
+    static auto f = real<SDL_Surface* (*)(SDL_Window*)>("SDL_GetWindowSurface");
     beginPresent();
-    f(r);
+    return f(w);
+}
+static void endPresent() {
     const double wall = clockNow(CLOCK_MONOTONIC), cpu = clockNow(CLOCK_PROCESS_CPUTIME_ID);
     say("present %.6f %.6f %.6f\n", presentWall, wall - presentWall, cpu - presentCpu);
     if (keyAt >= 0) say("latency %.6f\n", wall - keyAt);
     keyAt = -1;
     presentWall = -1;
+}
+void SDL_RenderPresent(SDL_Renderer* r) {
+    static auto f = real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+    beginPresent();
+    f(r);
+    endPresent();
+}
+int SDL_UpdateWindowSurfaceRects(SDL_Window* w, const SDL_Rect* rects, int count) {
+    static auto f = real<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    beginPresent();
+    const int result = f(w, rects, count);
+    endPresent();
+    return result;
+}
+int SDL_UpdateWindowSurface(SDL_Window* w) {
+    static auto f = real<int (*)(SDL_Window*)>("SDL_UpdateWindowSurface");
+    beginPresent();
+    const int result = f(w);
+    endPresent();
+    return result;
 }
 int SDL_PollEvent(SDL_Event* e) {
     static auto f = real<int (*)(SDL_Event*)>("SDL_PollEvent");
@@ -179,6 +201,9 @@ one_run() {
   sleep 0.5
   local rss1 threads1 rss2 threads2
   rss1=$(status_field VmRSS); threads1=$(status_field Threads)
+  # Whole-window presents: each change of the window's size repaints all of it.
+  mark whole
+  for i in $(seq 10); do xdotool windowsize "$wid" 960 721; sleep 0.2; xdotool windowsize "$wid" 960 720; sleep 0.2; done
   mark big
   xdotool windowsize "$wid" 3200 2400
   sleep 0.7
@@ -235,10 +260,12 @@ def title_length(presents):
 
 for audio in ("dummy", "none"):
     walk_wall, walk_cpu, big_wall, lat, titles, idle_cpu, idle_wake, walk_share = [], [], [], [], [], [], [], []
-    rss1, rss2, th1, th2, wakes = [], [], [], [], []
+    rss1, rss2, th1, th2, wakes, whole, whole_cpu = [], [], [], [], [], [], []
     for r in range(1, rounds + 1):
         presents, latencies, queues, marks = parse(os.path.join(work, f"{audio}-{r}.log"))
-        w = between(presents, marks, "walk", "big")
+        w = between(presents, marks, "walk", "whole")
+        whole += [p[1] * 1e3 for p in between(presents, marks, "whole", "big")]
+        whole_cpu += [p[2] * 1e3 for p in between(presents, marks, "whole", "big")]
         walk_wall += [p[1] * 1e3 for p in w]; walk_cpu += [p[2] * 1e3 for p in w]
         big = [p for p in presents if p[0] >= marks["big"]]
         big_wall += [p[1] * 1e3 for p in big[2:]]
@@ -249,7 +276,8 @@ for audio in ("dummy", "none"):
         rss1.append(int(f[9]) / 1024); th1.append(int(f[10])); rss2.append(int(f[11]) / 1024); th2.append(int(f[12]))
         wakes.append(int(f[14]))
     print(f"== audio: {audio} ({rounds} runs, medians)")
-    print(f"present at 960x720:        {med(walk_wall):.2f} ms wall, {med(walk_cpu):.2f} ms CPU ({len(walk_wall)} presents)")
+    print(f"whole present at 960x720:  {med(whole):.2f} ms wall, {med(whole_cpu):.2f} ms CPU ({len(whole)} presents)")
+    print(f"walking present, 960x720:  {med(walk_wall):.2f} ms wall, {med(walk_cpu):.2f} ms CPU ({len(walk_wall)} presents)")
     print(f"present at 3200x2400:      {med(big_wall):.2f} ms wall")
     print(f"key to changed frame:      {med(lat):.2f} ms (max {max(lat) if lat else float('nan'):.2f}, {len(lat)} keys)")
     print(f"walking, key held:         {med(walk_share):.2f} % of a core")
