@@ -25,8 +25,8 @@ public:
         int begin = 0;
         int end = 0;
     };
-    Rows scale(const std::vector<Rgb>& src, int sourceWidth, int sourceHeight, std::uint32_t* out, int pitch,
-               int width, int height, int firstSourceRow = 0, int lastSourceRow = 1 << 30);
+    Rows scale(const std::vector<Rgb>& src, int sourceWidth, int sourceHeight, std::uint32_t* out, int pitch, int width,
+               int height, int firstSourceRow = 0, int lastSourceRow = 1 << 30);
 
 private:
     // One output position: the two source pixels it falls between, and the

@@ -55,7 +55,8 @@ SdlSpeaker::Clock::time_point SdlSpeaker::queue(double hz, double seconds, doubl
     if (!device_) {
         if (!openDevice()) {
             // The device went away: the note is a silent wait of its length.
-            return now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds + silenceAfter));
+            return now +
+                   std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds + silenceAfter));
         }
         lead = static_cast<std::size_t>(reopenSilenceSeconds * sampleRate_);
     }

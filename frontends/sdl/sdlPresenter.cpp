@@ -16,8 +16,8 @@ namespace {
 
 // GL renderers that draw on the CPU: on them SDL's own software renderer
 // costs less time, and far less memory than a GL context and its threads.
-constexpr std::array<std::string_view, 6> softwareRasterizers = {"llvmpipe", "softpipe", "Software Rasterizer",
-                                                                 "swrast", "SwiftShader", "GDI Generic"};
+constexpr std::array<std::string_view, 6> softwareRasterizers = {"llvmpipe", "softpipe",    "Software Rasterizer",
+                                                                 "swrast",   "SwiftShader", "GDI Generic"};
 constexpr unsigned glRendererName = 0x1F01;  // GL_RENDERER
 using GlGetString = const unsigned char* (*)(unsigned);
 
@@ -124,8 +124,8 @@ void SdlPresenter::showWithRenderer(const Screen& screen) {
             const Rgb* in = pixels_.data() + static_cast<std::size_t>(y) * sourceWidth;
             for (int x = 0; x < sourceWidth; ++x) std::fill_n(row_.data() + x * kx, kx, packed(in[x]));
             for (int i = 0; i < ky; ++i)
-                std::memcpy(static_cast<std::uint8_t*>(out) + static_cast<std::size_t>(y * ky + i) * pitch,
-                            row_.data(), row_.size() * sizeof(std::uint32_t));
+                std::memcpy(static_cast<std::uint8_t*>(out) + static_cast<std::size_t>(y * ky + i) * pitch, row_.data(),
+                            row_.size() * sizeof(std::uint32_t));
         }
         SDL_UnlockTexture(texture_);
         SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
@@ -198,8 +198,10 @@ void SdlPresenter::showInSurface(const Screen& screen) {
 
 void SdlPresenter::show(const Screen& screen) {
     screen.render(pixels_);
-    if (renderer_) showWithRenderer(screen);
-    else showInSurface(screen);
+    if (renderer_)
+        showWithRenderer(screen);
+    else
+        showInSurface(screen);
     remember(screen);
     windowChanged_ = false;
 }
@@ -224,8 +226,7 @@ bool SdlPresenter::showing(const Screen& screen) const {
                               return a.ch == b.ch && a.foreground == b.foreground && a.background == b.background;
                           });
     }
-    return screen.palette == shown_.palette && screen.background == shown_.background &&
-           screen.pixels == shown_.pixels;
+    return screen.palette == shown_.palette && screen.background == shown_.background && screen.pixels == shown_.pixels;
 }
 
 bool SdlPresenter::showIfChanged(const Screen& screen) {
