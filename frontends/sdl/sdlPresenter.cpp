@@ -152,9 +152,14 @@ void SdlPresenter::showInSurface(const Screen& screen) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     const SDL_Rect dest = pictureIn(surface->w, surface->h);
-    // A few changed rows of an unchanged window: only they are scaled and sent.
+    // A few changed rows of an unchanged window: only they are scaled and
+    // sent. A surface made anew (the window was resized) holds nothing yet.
+    const bool sameSurface = surface == surface_ && surface->w == surfaceWidth_ && surface->h == surfaceHeight_;
+    surface_ = surface;
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
     int first = 0, last = screenHeight - 1;
-    const bool partial = changedRows(screen, first, last);
+    const bool partial = sameSurface && changedRows(screen, first, last);
     if (partial && last < first) return;
     if (!partial) {
         const Rgb border = screen.borderColour();

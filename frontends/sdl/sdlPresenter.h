@@ -54,6 +54,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;  // only on a GPU; else the window's surface
     SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's surface last drawn into
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
     ScreenScaler scaler_;
     std::vector<Rgb> pixels_;
