@@ -201,9 +201,9 @@ one_run() {
   sleep 0.5
   local rss1 threads1 rss2 threads2
   rss1=$(status_field VmRSS); threads1=$(status_field Threads)
-  # Whole-window presents: each change of the window's size repaints all of it.
+  # Whole-window presents: a window shown again is repainted whole.
   mark whole
-  for i in $(seq 10); do xdotool windowsize "$wid" 960 721; sleep 0.2; xdotool windowsize "$wid" 960 720; sleep 0.2; done
+  for i in $(seq 10); do xdotool windowunmap "$wid"; sleep 0.2; xdotool windowmap "$wid"; sleep 0.3; done
   mark big
   xdotool windowsize "$wid" 3200 2400
   sleep 0.7
@@ -278,7 +278,7 @@ for audio in ("dummy", "none"):
     print(f"== audio: {audio} ({rounds} runs, medians)")
     print(f"whole present at 960x720:  {med(whole):.2f} ms wall, {med(whole_cpu):.2f} ms CPU ({len(whole)} presents)")
     print(f"walking present, 960x720:  {med(walk_wall):.2f} ms wall, {med(walk_cpu):.2f} ms CPU ({len(walk_wall)} presents)")
-    print(f"present at 3200x2400:      {med(big_wall):.2f} ms wall")
+    print(f"walking present, 3200x2400: {med(big_wall):.2f} ms wall")
     print(f"key to changed frame:      {med(lat):.2f} ms (max {max(lat) if lat else float('nan'):.2f}, {len(lat)} keys)")
     print(f"walking, key held:         {med(walk_share):.2f} % of a core")
     print(f"idle in a key wait:        {med(idle_cpu):.3f} % of a core, {med(idle_wake):.1f} wake-ups a second")
