@@ -2,39 +2,22 @@
 // scaling into the window's surface and its update, as without a GPU.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
-#include <string>
-
 #include "display/screen.h"
-#include "sdlPresenter.h"
+#include "offscreenPresent.h"
 
 namespace rozed {
 namespace {
 
-struct OffscreenWindow {
-    SDL_Window* window = nullptr;
-    OffscreenWindow(int w, int h) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) window = SDL_CreateWindow("bench", 0, 0, w, h, 0);
-    }
-    ~OffscreenWindow() {
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-};
-
 void fillScene(Screen& screen) {
     for (int y = 0; y < screenHeight; ++y)
-        for (int x = 0; x < screenWidth; ++x) screen.pixels[y * screenWidth + x] = static_cast<std::uint8_t>((x ^ y) & 3);
+        for (int x = 0; x < screenWidth; ++x)
+            screen.pixels[y * screenWidth + x] = static_cast<std::uint8_t>((x ^ y) & 3);
 }
 
 // Every present a whole new screen (the palette changes each time).
 void presentWhole(benchmark::State& state) {
-    OffscreenWindow offscreen(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    SdlPresenter presenter;
-    std::string error;
-    if (!offscreen.window || !presenter.open(offscreen.window, false, error)) {
+    OffscreenPresent window(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!window.ready()) {
         state.SkipWithError("no off-screen window");
         return;
     }
@@ -42,32 +25,28 @@ void presentWhole(benchmark::State& state) {
     fillScene(screen);
     for (auto _ : state) {
         screen.palette ^= 1;
-        presenter.show(screen);
+        window.show(screen);
     }
-    presenter.close();
 }
 BENCHMARK(presentWhole)->Args({960, 720})->Args({3200, 2400})->Unit(benchmark::kMicrosecond);
 
 // A walking step: the player's 26 x 42 block moves 3 pixels.
 void presentStep(benchmark::State& state) {
-    OffscreenWindow offscreen(960, 720);
-    SdlPresenter presenter;
-    std::string error;
-    if (!offscreen.window || !presenter.open(offscreen.window, false, error)) {
+    OffscreenPresent window(960, 720);
+    if (!window.ready()) {
         state.SkipWithError("no off-screen window");
         return;
     }
     Screen screen;
     fillScene(screen);
-    presenter.show(screen);
+    window.show(screen);
     int x = 100;
     for (auto _ : state) {
         x = x >= 250 ? 100 : x + 3;
         for (int y = 41; y < 83; ++y)
             for (int i = 0; i < 26; ++i) screen.pixels[y * screenWidth + x + i] ^= 1;
-        presenter.show(screen);
+        window.show(screen);
     }
-    presenter.close();
 }
 BENCHMARK(presentStep)->Unit(benchmark::kMicrosecond);
 
