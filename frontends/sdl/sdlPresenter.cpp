@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace rozed {
@@ -43,6 +44,10 @@ std::uint32_t packed(Rgb c) { return 0xFF000000u | c.r << 16 | c.g << 8 | c.b; }
 bool glHasRealGpu() {
     const char* software = std::getenv("LIBGL_ALWAYS_SOFTWARE");
     if (software && *software && std::string_view(software) != "0") return false;
+    // A GPU driver shows itself as a device node; without one (a VM, a
+    // remote desktop) there is nothing to ask, and the start costs nothing.
+    std::error_code ec;
+    if (!std::filesystem::exists("/dev/dri", ec) && !std::filesystem::exists("/dev/nvidiactl", ec)) return false;
     const pid_t child = fork();
     if (child < 0) return false;
     if (child == 0) {
