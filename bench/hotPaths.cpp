@@ -2,8 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <filesystem>
+#include <memory>
 
 #include "display/machine.h"
+#include "game/game.h"
 #include "headlessHost.h"
 
 namespace rozed {
@@ -79,6 +82,27 @@ void titleSlide(benchmark::State& state) {
         for (int y = 30; y >= 0; --y) m.putImage(0, y, title, PutMode::copy);
 }
 BENCHMARK(titleSlide);
+
+// The whole title sequence, from program start to its first key read: the
+// pictures loaded, the slide drawn, the credits printed, on a virtual clock.
+void titleSequence(benchmark::State& state) {
+    std::error_code ec;
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(ROZED_DATA_DIR, ec);
+    for (auto _ : state) {
+        HeadlessHost host;  // no keys: the run stops at the title's prompt
+        host.keepSoundLog(false);
+        Machine m{host};
+        m.fixRandomSeed(1);
+        auto game = std::make_unique<Game>(m);
+        try {
+            runGame(*game, {programStart});
+        } catch (const StopRequest&) {
+        }
+    }
+    std::filesystem::current_path(before, ec);
+}
+BENCHMARK(titleSequence)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rozed

@@ -9,6 +9,12 @@ class SessionHost : public HeadlessHost {
 public:
     explicit SessionHost(Session& session) : session_(session) {}
     std::optional<KeyValue> nextKey(const Screen&) override {
+        if (session_.choose_) {
+            const std::optional<KeyValue> key = session_.choose_();
+            if (!key) throw StopRequest{};
+            if (key->empty()) return std::nullopt;
+            return key;
+        }
         std::unique_lock lock(session_.mutex_);
         session_.gameWaiting_ = true;
         session_.changed_.notify_all();
@@ -34,20 +40,31 @@ Session::Session(const std::filesystem::path& dir, std::uint64_t seed, Next firs
     waitForGame(lock);
 }
 
+Session::Session(const std::filesystem::path& dir, std::uint64_t seed, Chooser choose)
+    : dir_(dir), hostImpl_(std::make_unique<SessionHost>(*this)), host_(*hostImpl_), machine_(host_),
+      game_(std::make_unique<Game>(machine_)), choose_(std::move(choose)) {
+    machine_.fixRandomSeed(seed);
+    machine_.setTranscript(&transcript_);
+}
+
+void Session::play(Next first) { run(first, nullptr); }
+
 Session::~Session() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    if (thread_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
     }
-    changed_.notify_all();
-    thread_.join();
     std::error_code ec;
     std::filesystem::current_path(startedIn_, ec);
 }
 
 void Session::run(Next first, void (*prepare)(Game&)) {
-    // The game's files are read from its data directory; the session's
-    // thread is the only one to use the current directory while it runs.
+    // The game's files are read from its data directory; the game's thread
+    // is the only one to use the current directory while it runs.
     std::error_code ec;
     std::filesystem::current_path(dir_, ec);
     try {
@@ -57,6 +74,10 @@ void Session::run(Next first, void (*prepare)(Game&)) {
     } catch (const StopRequest&) {
     } catch (const DisplayFailure& f) {
         failure_ = f.what();
+    }
+    if (choose_) {
+        ended_ = true;
+        return;
     }
     std::lock_guard lock(mutex_);
     ended_ = true;

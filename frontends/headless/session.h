@@ -1,10 +1,15 @@
 #pragma once
-// A game played one key at a time by a program: the game runs on a thread of
-// its own and waits at every key read until the player program presses the
-// next key. Between keys the player may read the screen and the state, which
-// the game does not touch while it waits. For tests and the autoplayer.
+// A game played one key at a time by a program, in one of two ways:
+// - pressed from outside: the game runs on a thread of its own and waits at
+//   every key read until the player program presses the next key; between
+//   keys the player may read the screen and the state, which the game does
+//   not touch while it waits (for tests);
+// - chosen inside: the game runs on the caller's thread and asks a chooser
+//   for each key from within its own key read, with no hand-over between
+//   threads (for the autoplayer).
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +25,12 @@ public:
     // Starts the game at `first` inside `dir`, and returns when it first reads a key or ends.
     Session(const std::filesystem::path& dir, std::uint64_t seed, Next first = {programStart},
             void (*prepare)(Game&) = nullptr);
+    // The game asks `choose` for every key it reads; nothing from it stops
+    // the game. Nothing runs until play().
+    using Chooser = std::function<std::optional<KeyValue>()>;
+    Session(const std::filesystem::path& dir, std::uint64_t seed, Chooser choose);
+    // Plays from `first` on this thread until the chooser stops the game or it ends.
+    void play(Next first = {programStart});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -59,6 +70,7 @@ private:
     bool stopping_ = false;
     KeyValue next_;
     std::thread thread_;
+    Chooser choose_;
     friend class SessionHost;
 };
 

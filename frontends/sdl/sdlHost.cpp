@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 #include "pngFile.h"
 
@@ -16,9 +17,12 @@ constexpr std::size_t keyQueueDepth = 64;
 // sleeps until an event comes: enough for a scrolling text window to empty.
 constexpr int pollsBeforeSleeping = 40;
 constexpr int pollIntervalMs = 10;
-constexpr double toneVolume = 0.12;
-constexpr double rampSeconds = 0.0015;      // soft edges: no click between notes
-constexpr double audioLeadSeconds = 0.02;   // a tone returns this much before it has finished
+constexpr double frameSeconds = 1.0 / 60;
+
+using Clock = std::chrono::steady_clock;
+Clock::time_point after(Clock::time_point start, double seconds) {
+    return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
 
 // Keys without a character: code 0 and the keyboard's scan code.
 std::optional<std::uint8_t> scanCodeOf(SDL_Keycode key) {
@@ -43,11 +47,9 @@ std::optional<std::uint8_t> scanCodeOf(SDL_Keycode key) {
 SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost() {
-    if (audio_) SDL_CloseAudioDevice(audio_);
-    if (upscaled_) SDL_DestroyTexture(upscaled_);
-    for (SDL_Texture* t : source_)
-        if (t) SDL_DestroyTexture(t);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    // The device and the renderer go before SDL does.
+    speaker_.close();
+    presenter_.close();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -57,95 +59,35 @@ bool SdlHost::open(std::string& error, const Options& options) {
     settingsFile_ = options.settingsFile;
     screenshotDirectory_ = options.screenshotDirectory;
     muted_ = options.mute || settings_.muted;
+    const bool gpu = glHasRealGpu();  // before SDL starts: it asks in a child of its own
     if (!openVideo(error)) return false;
     const bool fullscreen = options.fullscreen || settings_.fullscreen;
     window_ = SDL_CreateWindow("Rozed Evoruzod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth,
-                               settings_.windowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               settings_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         error = SDL_GetError();
         return false;
     }
     showTitle();
     SDL_SetWindowMinimumSize(window_, smallestWindowWidth, smallestWindowHeight);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) {
-        error = SDL_GetError();
-        return false;
-    }
-    for (int i = 0; i < 2; ++i) {
-        source_[i] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, i ? 640 : 320, 200);
-        if (!source_[i]) {
-            error = SDL_GetError();
-            return false;
-        }
-        SDL_SetTextureScaleMode(source_[i], SDL_ScaleModeNearest);
-    }
+    if (!presenter_.open(window_, gpu, error)) return false;
     // Sound is welcome but not required: without it tones are silent waits.
-    if (initAudioQuietly()) {
-        SDL_AudioSpec want{}, have{};
-        want.freq = 44100;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (audio_) {
-            sampleRate_ = have.freq;
-            SDL_PauseAudioDevice(audio_, 0);
-        } else {
-            std::fprintf(stderr, "rozed: no sound: %s\n", SDL_GetError());
-        }
-    } else {
-        std::fprintf(stderr, "rozed: no sound: %s\n", SDL_GetError());
-    }
+    if (initAudioQuietly()) speaker_.start();
+    else std::fprintf(stderr, "rozed: no sound: %s\n", SDL_GetError());
     SDL_StartTextInput();
     if (fullscreen) startFullscreen();
     return true;
 }
 
 void SdlHost::present(const Screen& screen) {
-    screen.render(pixels_);
-    const bool text = screen.mode == ScreenMode::text;
-    SDL_Texture* source = source_[text ? 1 : 0];
-    SDL_UpdateTexture(source, nullptr, pixels_.data(), screen.renderWidth() * 3);
-
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    // 4:3, as the screen's 200 rows were shown as 240 on a monitor of the time.
-    int dw = w, dh = w * 3 / 4;
-    if (dh > h) { dh = h; dw = h * 4 / 3; }
-    const SDL_Rect dest{(w - dw) / 2, (h - dh) / 2, dw, dh};
-    // Scale up by whole pixels first (sharp), then smoothly to the window
-    // (even rows), so no row of the screen looks thicker than its neighbour.
-    const int k = std::max(1, (dh + 199) / 200);
-    if (!upscaled_ || upscaledWidth_ != 640 * k || upscaledHeight_ != 200 * k) {
-        if (upscaled_) SDL_DestroyTexture(upscaled_);
-        upscaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, 640 * k, 200 * k);
-        upscaledWidth_ = 640 * k;
-        upscaledHeight_ = 200 * k;
-        if (upscaled_) SDL_SetTextureScaleMode(upscaled_, SDL_ScaleModeLinear);
-    }
-    const Rgb border = screen.borderColour();
-    if (upscaled_) {
-        SDL_SetRenderTarget(renderer_, upscaled_);
-        SDL_RenderCopy(renderer_, source, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-    }
-    SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, upscaled_ ? upscaled_ : source, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
-
-    shown_.assign(screen.pixels.begin(), screen.pixels.end());
-    if (text) {
-        for (const TextCell& c : screen.cells) {
-            shown_.push_back(static_cast<std::uint8_t>(c.ch));
-            shown_.push_back(c.foreground);
-        }
-    }
-    shownMode_ = screen.mode;
+    presenter_.show(screen);
     dirtyWindow_ = false;
+}
+
+void SdlHost::presentIfChanged(const Screen& screen) {
+    if (dirtyWindow_) presenter_.markWindowChanged();
+    dirtyWindow_ = false;
+    presenter_.showIfChanged(screen);
 }
 
 void SdlHost::queueKey(KeyValue key) {
@@ -219,17 +161,19 @@ void SdlHost::pumpEvents(const Screen& screen, int waitMs) {
 std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
     pumpEvents(screen, 0);
     if (keys_.empty()) {
-        const bool same = !dirtyWindow_ && screen.mode == shownMode_ && shown_.size() >= screen.pixels.size() &&
-                          std::equal(screen.pixels.begin(), screen.pixels.end(), shown_.begin()) &&
-                          (screen.mode == ScreenMode::graphics || shown_.size() == screen.pixels.size() + 2 * screen.cells.size());
-        if (!same) {
-            present(screen);
+        if (!presenter_.showing(screen) || dirtyWindow_) {
+            presentIfChanged(screen);
             unchangedPolls_ = 0;
         }
         // A screen that keeps still for a while is a player who walked away:
-        // sleep until an event instead of waking every few milliseconds.
-        pumpEvents(screen, ++unchangedPolls_ > pollsBeforeSleeping ? -1 : pollIntervalMs);
-        if (dirtyWindow_) present(screen);
+        // sleep until an event instead of waking every few milliseconds,
+        // waking once more only to close an idle sound device.
+        const double speakerDue = speaker_.tick();
+        int waitMs = pollIntervalMs;
+        if (++unchangedPolls_ > pollsBeforeSleeping)
+            waitMs = speakerDue < 0 ? -1 : static_cast<int>(std::ceil(speakerDue * 1000));
+        pumpEvents(screen, waitMs);
+        if (dirtyWindow_) presentIfChanged(screen);
     }
     if (keys_.empty() && closeRequested_) throw StopRequest{true};
     if (keys_.empty()) return std::nullopt;
@@ -239,50 +183,43 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
     return key;
 }
 
-void SdlHost::waitFor(const Screen& screen, double seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+// Waits to the moment `end`, showing the window again if it needs it: one
+// sleep on the event queue, more only when events come meanwhile.
+void SdlHost::waitUntil(const Screen& screen, Clock::time_point end) {
     for (;;) {
-        const auto left = std::chrono::duration<double>(end - std::chrono::steady_clock::now()).count();
+        const double left = std::chrono::duration<double>(end - Clock::now()).count();
         if (left <= 0) break;
-        pumpEvents(screen, std::max(1, static_cast<int>(left * 1000)));
-        if (dirtyWindow_) present(screen);
+        if (left < 0.001) {
+            std::this_thread::sleep_until(end);
+            break;
+        }
+        pumpEvents(screen, static_cast<int>(left * 1000));
+        if (dirtyWindow_) presentIfChanged(screen);
     }
 }
 
+// Each wait runs from the moment the game asked for it, so a present made
+// on its way is part of its length rather than added to it.
 void SdlHost::sound(const Screen& screen, double hz, double seconds, double silenceAfter) {
-    present(screen);
-    if (!audio_ || muted_) {
-        waitFor(screen, seconds + silenceAfter);
+    const auto start = Clock::now();
+    presentIfChanged(screen);
+    if (!speaker_.available() || muted_) {
+        waitUntil(screen, after(start, seconds + silenceAfter));
         return;
     }
-    const auto soundSamples = static_cast<std::size_t>(seconds * sampleRate_);
-    const auto silentSamples = static_cast<std::size_t>(silenceAfter * sampleRate_);
-    samples_.assign(soundSamples + silentSamples, 0);
-    if (hz > 0) {
-        const double ramp = rampSeconds * sampleRate_;
-        for (std::size_t i = 0; i < soundSamples; ++i) {
-            phase_ += hz / sampleRate_;
-            phase_ -= std::floor(phase_);
-            const double edge = std::min({1.0, (i + 1) / ramp, (soundSamples - i) / ramp});
-            samples_[i] = static_cast<std::int16_t>((phase_ < 0.5 ? 1 : -1) * edge * toneVolume * 32767);
-        }
-    }
-    SDL_QueueAudio(audio_, samples_.data(), static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
-    const auto lead = static_cast<Uint32>(audioLeadSeconds * sampleRate_ * sizeof(std::int16_t));
-    while (SDL_GetQueuedAudioSize(audio_) > lead) {
-        pumpEvents(screen, 1);
-        if (dirtyWindow_) present(screen);
-    }
+    waitUntil(screen, speaker_.queue(hz, seconds, silenceAfter));
 }
 
 void SdlHost::pause(const Screen& screen, double seconds) {
-    present(screen);
-    waitFor(screen, seconds);
+    const auto start = Clock::now();
+    presentIfChanged(screen);
+    waitUntil(screen, after(start, seconds));
 }
 
 void SdlHost::frame(const Screen& screen) {
-    present(screen);
-    waitFor(screen, 1.0 / 60);
+    const auto start = Clock::now();
+    presentIfChanged(screen);
+    waitUntil(screen, after(start, frameSeconds));
 }
 
 double SdlHost::timeOfDay() {

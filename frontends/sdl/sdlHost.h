@@ -5,14 +5,15 @@
 // the screen and sleeps on the event queue.
 #include <SDL.h>
 
-#include <cstdint>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "display/host.h"
 #include "display/screen.h"
+#include "sdlAudio.h"
+#include "sdlPresenter.h"
 #include "settings.h"
 
 namespace rozed {
@@ -42,13 +43,15 @@ public:
     double timeOfDay() override;
 
     void present(const Screen& screen);
+    // Presents unless the window already shows this screen.
+    void presentIfChanged(const Screen& screen);
 
 private:
     void pumpEvents(const Screen& screen, int waitMs);
     void handle(const SDL_Event& e, const Screen& screen);
     void queueKey(KeyValue key);
     void screenshot(const Screen& screen);
-    void waitFor(const Screen& screen, double seconds);
+    void waitUntil(const Screen& screen, std::chrono::steady_clock::time_point end);
     bool openVideo(std::string& error);
     bool initAudioQuietly();
     void showTitle();
@@ -59,21 +62,12 @@ private:
     void toggleMute();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* source_[2] = {nullptr, nullptr};  // 320 and 640 wide
-    SDL_Texture* upscaled_ = nullptr;
-    int upscaledWidth_ = 0, upscaledHeight_ = 0;
-    SDL_AudioDeviceID audio_ = 0;
-    int sampleRate_ = 44100;
-    double phase_ = 0;
+    SdlPresenter presenter_;
+    SdlSpeaker speaker_;
 
     std::deque<KeyValue> keys_;
-    std::vector<Rgb> pixels_;
-    std::vector<std::uint8_t> shown_;  // the pixels last presented, to tell when to sleep
-    ScreenMode shownMode_ = ScreenMode::graphics;
     int unchangedPolls_ = 0;
     bool dirtyWindow_ = true;
-    std::vector<std::int16_t> samples_;
 
     bool muted_ = false;
     bool fullscreen_ = false;

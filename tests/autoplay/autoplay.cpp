@@ -17,7 +17,9 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "plan.h"
 #include "session.h"
 #include "world/gameState.h"
 #include "world/rules.h"
@@ -46,17 +48,17 @@ bool westShore(int loc) { return loc <= place(60); }
 
 class Player {
 public:
-    Player(const std::filesystem::path& data, std::uint64_t seed) : session_(data, seed) {}
+    Player(const std::filesystem::path& data, std::uint64_t seed)
+        : session_(data, seed, [this] { return chooseKey(); }) {}
 
+    // Plays the game on this thread: the plan runs inside its key reads.
     bool play() {
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            try {
-                quest();
-                return won();
-            } catch (const Replan&) {
-            }
-        }
-        throw Lost("replanned too often");
+        plan_ = whole();
+        session_.play();
+        // The game ended while the plan waited for a key: let it see that.
+        while (!plan_.done() && waiting_) std::exchange(waiting_, {}).resume();
+        plan_.result();
+        return won_;
     }
 
     std::size_t keys() const { return keys_; }
@@ -76,12 +78,48 @@ private:
 
     // ---- keys ----
 
-    void raw(KeyValue k) {
+    // The game reads a key: the plan goes on to the next key it presses,
+    // or has none left and the game stops.
+    std::optional<KeyValue> chooseKey() {
+        if (!started_) {
+            started_ = true;
+            plan_.start();
+        } else if (waiting_) {
+            std::exchange(waiting_, {}).resume();
+        }
+        return std::exchange(pending_, std::nullopt);
+    }
+
+    // Awaited: hands the key to the game's key read and waits for the next read.
+    struct KeyPress {
+        Player& player;
+        KeyValue key;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> step) noexcept {
+            player.pending_ = key;
+            player.waiting_ = step;
+        }
+        void await_resume() const noexcept {}
+    };
+
+    Plan whole() {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            try {
+                co_await quest();
+                won_ = won();
+                co_return;
+            } catch (const Replan&) {
+            }
+        }
+        throw Lost("replanned too often");
+    }
+
+    Plan raw(KeyValue k) {
         if (session_.ended()) throw Lost("the game ended: " + session_.failure());
         if (++keys_ > keyLimit)
             throw Lost("too many keys, at " + placeText(s().location) + " x " + std::to_string(s().playerX) + " after \"" +
                        t().substr(t().size() > 160 ? t().size() - 160 : 0) + "\"");
-        session_.press(k);
+        co_await KeyPress{*this, k};
         if (keys_ + 1 == keyLimit && std::getenv("ROZED_AUTOPLAY_TRACE"))
             for (int r = 1; r <= 25; ++r) std::fprintf(stderr, "row %2d |%s\n", r, session_.row(r).c_str());
         if (keys_ + 30 > keyLimit && std::getenv("ROZED_AUTOPLAY_TRACE"))
@@ -89,23 +127,23 @@ private:
                          placeText(s().location).c_str(), s().playerX, s().placeKind, s().encounterRoll, s().walkDir,
                          s().health);
     }
-    void press(KeyValue k) {
-        raw(k);
-        handleDanger();
+    Plan press(KeyValue k) {
+        co_await raw(k);
+        co_await handleDanger();
     }
-    void key(char c) { press(KeyValue::character(c)); }
-    void line(std::string_view text) {
-        for (char c : text) raw(KeyValue::character(c));
-        raw(enterKey);
+    Plan key(char c) { co_await press(KeyValue::character(c)); }
+    Plan line(std::string_view text) {
+        for (char c : text) co_await raw(KeyValue::character(c));
+        co_await raw(enterKey);
     }
 
     // Whatever a key may bring on: a monster, or the end of the player.
-    void handleDanger() {
+    Plan handleDanger() {
         for (;;) {
-            if (endsWith(fightMenu)) fight();
-            else if (endsWith(std::string("You're health fails you.") + spacePrompt)) raw(space);
-            else if (endsWith(deathMenuLine)) died();
-            else return;
+            if (endsWith(fightMenu)) co_await fight();
+            else if (endsWith(std::string("You're health fails you.") + spacePrompt)) co_await raw(space);
+            else if (endsWith(deathMenuLine)) co_await died();
+            else co_return;
         }
     }
 
@@ -126,7 +164,7 @@ private:
         return s().weaponDamage == damage[bestWeapon()];
     }
 
-    void fight() {
+    Plan fight() {
         ++fights_;
         const bool canFlee = s().monsterStrength + 4 < 7;
         // Curious once: a player who talks to a leper learns what the plague is,
@@ -134,42 +172,42 @@ private:
         if (s().monsterStrength == 0 && !talkedToLeper_ && s().money >= 100 && s().location >= place(30) &&
             s().location <= place(38)) {
             talkedToLeper_ = true;
-            raw(KeyValue::character('t'));
+            co_await raw(KeyValue::character('t'));
         }
         for (;;) {
-            if (endsWith(deathMenuLine)) return;
+            if (endsWith(deathMenuLine)) co_return;
             if (!holdingBest()) {
-                raw(KeyValue::character('w'));
-                raw(KeyValue::character(static_cast<char>('0' + bestWeapon())));
+                co_await raw(KeyValue::character('w'));
+                co_await raw(KeyValue::character(static_cast<char>('0' + bestWeapon())));
             } else if (canFlee && s().health < 35) {
-                raw(KeyValue::character('f'));
+                co_await raw(KeyValue::character('f'));
                 if (endsWith(spacePrompt)) {
                     ++deathsAvoided_;
-                    raw(space);
-                    return;
+                    co_await raw(space);
+                    co_return;
                 }
             } else {
-                raw(KeyValue::character('a'));
+                co_await raw(KeyValue::character('a'));
                 if (endsWith(spacePrompt)) {  // killed: the money is found
-                    raw(space);
-                    return;
+                    co_await raw(space);
+                    co_return;
                 }
             }
-            if (endsWith(deathMenuLine)) return;  // handleDanger takes over
+            if (endsWith(deathMenuLine)) co_return;  // handleDanger takes over
             if (!endsWith(fightMenu)) throw Lost("lost track of a fight");
         }
     }
 
     // The plague bites with every few steps: the healer in the inn town cures it.
-    void cure() {
-        if (s().plague != "plague") return;
-        enter(place(18.5));
-        key('t');
-        key('y');
+    Plan cure() {
+        if (s().plague != "plague") co_return;
+        co_await enter(place(18.5));
+        co_await key('t');
+        co_await key('y');
         if (s().plague.empty()) ++cures_;
     }
 
-    void died() {
+    Plan died() {
         ++deaths_;
         if (std::getenv("ROZED_AUTOPLAY_TRACE"))
             std::fprintf(stderr, "died at %s x %d, money %d, fights %d\n", placeText(s().location).c_str(), s().playerX,
@@ -177,42 +215,42 @@ private:
         // A load keeps the plague (it is not saved), and the save may not
         // hold the healer's fee: with the plague, only a restart is safe.
         if (haveSave_ && s().plague != "plague") {
-            raw(KeyValue::character('L'));
-            line("1");
+            co_await raw(KeyValue::character('L'));
+            co_await line("1");
         } else {
-            raw(KeyValue::character('R'));
+            co_await raw(KeyValue::character('R'));
             haveSave_ = false;
             talkedToLeper_ = false;
-            startNewGame();
+            co_await startNewGame();
         }
         throw Replan{};
     }
 
-    void startNewGame() {
-        raw(space);  // the title's prompt
-        raw(KeyValue::character('3'));
-        line("Hero");
+    Plan startNewGame() {
+        co_await raw(space);  // the title's prompt
+        co_await raw(KeyValue::character('3'));
+        co_await line("Hero");
     }
 
     // A save to come back to after a death: only a healthy one, outdoors.
-    void save() {
-        goOutdoors();
-        if (s().location > place(105) || s().health < 80) return;
-        key('2');
-        line("1");
-        line("no");
+    Plan save() {
+        co_await goOutdoors();
+        if (s().location > place(105) || s().health < 80) co_return;
+        co_await key('2');
+        co_await line("1");
+        co_await line("no");
         haveSave_ = true;
     }
 
     // ---- moving ----
 
     // Steps until low < x < high (or x == low for an exact door).
-    void walkInto(int low, int high, bool exact = false) {
+    Plan walkInto(int low, int high, bool exact = false) {
         for (int i = 0; i < 400; ++i) {
             const int x = s().playerX;
-            if (exact ? x == low : (low < x && x < high)) return;
+            if (exact ? x == low : (low < x && x < high)) co_return;
             const int target = exact ? low : (low + high) / 2;
-            press(x < target ? right : left);
+            co_await press(x < target ? right : left);
         }
         throw Lost("cannot reach x " + std::to_string(low) + " in place " + placeText(s().location));
     }
@@ -237,72 +275,72 @@ private:
         return loc;
     }
 
-    void goOutdoors() {
+    Plan goOutdoors() {
         while (!isOutdoors(s().location)) {
             if (floorBelow(s().location)) {
-                key('d');
+                co_await key('d');
                 continue;
             }
             const DoorRule* door = doorOutOf(s().location);
             if (!door) throw Lost("no way out of " + placeText(s().location));
-            walkInto(door->low, door->high);
-            key('e');
+            co_await walkInto(door->low, door->high);
+            co_await key('e');
         }
     }
 
-    void walkOutdoorsTo(int target) {
-        goOutdoors();
+    Plan walkOutdoorsTo(int target) {
+        co_await goOutdoors();
         // A long walk through the open country starts well.
         const int distance = std::abs(target - s().location) / placeStep;
         if (!healing_ && distance > 2 && s().health < 90 && westShore(s().location) && s().money >= 20) {
-            heal();
-            goOutdoors();
+            co_await heal();
+            co_await goOutdoors();
         }
         for (int guard = 0; s().location != target; ++guard) {
             if (guard > 20000) throw Lost("lost on the way to " + placeText(target));
             if (!healing_ && s().plague == "plague" && westShore(s().location) && s().money >= 15) {
                 healing_ = true;
-                cure();
+                co_await cure();
                 healing_ = false;
-                goOutdoors();
+                co_await goOutdoors();
                 continue;
             }
             const int here = s().location;
             if (westShore(here) != westShore(target) && target <= place(105)) {
-                sail();
+                co_await sail();
                 continue;
             }
-            press(target > here ? right : left);
+            co_await press(target > here ? right : left);
         }
     }
 
-    void sail() {
+    Plan sail() {
         const bool out = westShore(s().location);
-        ensureMoney(19);
+        co_await ensureMoney(19);
         if (out) {
-            enter(place(30.5));
+            co_await enter(place(30.5));
         } else {
-            walkOutdoorsTo(place(62));
+            co_await walkOutdoorsTo(place(62));
         }
-        key('t');
-        key('y');
+        co_await key('t');
+        co_await key('y');
         if (s().location != (out ? place(62) : place(60))) throw Lost("the boat did not sail");
     }
 
-    void enter(int building) {
+    Plan enter(int building) {
         const int ground = groundFloor(building);
         if (groundFloor(s().location) != ground) {
             const DoorRule* from = nullptr;
             for (const DoorRule& d : doorRules())
                 if (d.to == ground && isOutdoors(d.from)) from = &d;
             if (!from) throw Lost("no door into " + placeText(building));
-            walkOutdoorsTo(from->from);
-            walkInto(from->low, from->high, from->exact);
-            key('e');
+            co_await walkOutdoorsTo(from->from);
+            co_await walkInto(from->low, from->high, from->exact);
+            co_await key('e');
             if (s().location != ground) throw Lost("the door did not open into " + placeText(ground));
         }
         while (s().location != building) {
-            key('c');
+            co_await key('c');
             if (floorBelow(s().location) == 0) throw Lost("no stairs up to " + placeText(building));
         }
     }
@@ -311,7 +349,7 @@ private:
 
     int farmPlace() { return westShore(s().location) ? place(32) : place(75); }
 
-    void heal() {
+    Plan heal() {
         healing_ = true;
         struct Done {
             bool& flag;
@@ -319,169 +357,174 @@ private:
         } done{healing_};
         if (westShore(s().location)) {
             const int nights = std::min({40, (130 - s().health) / 2, s().money / 2});
-            if (nights <= 0) return;
-            enter(place(21.5));
-            key('t');
-            line(std::to_string(nights));
-            raw(space);  // "You have rested."
+            if (nights <= 0) co_return;
+            co_await enter(place(21.5));
+            co_await key('t');
+            co_await line(std::to_string(nights));
+            co_await raw(space);  // "You have rested."
         } else {
-            enter(place(37.5));
+            co_await enter(place(37.5));
             while (s().health < 50) {
-                key('t');
-                key('6');
-                raw(space);
-                key('8');
+                co_await key('t');
+                co_await key('6');
+                co_await raw(space);
+                co_await key('8');
             }
         }
     }
 
-    void earn(int goal) {
+    Plan earn(int goal) {
         while (s().money < goal) {
             if (s().health < 70) {
-                heal();
-                save();
+                co_await heal();
+                co_await save();
             }
             if (s().location != farmPlace() || s().playerX <= 100 || s().playerX >= 200) {
-                walkOutdoorsTo(farmPlace());
-                walkInto(100, 200);
+                co_await walkOutdoorsTo(farmPlace());
+                co_await walkInto(100, 200);
                 // A door that is not there changes nothing but brings back
                 // the main loop, whose keys are the ones that meet monsters.
-                key('e');
+                co_await key('e');
             }
             // Standing still in open country: every key there is a check for a monster.
-            press(KeyValue::character('x'));
-            if (s().plague == "plague" && westShore(s().location)) cure();
+            co_await press(KeyValue::character('x'));
+            if (s().plague == "plague" && westShore(s().location)) co_await cure();
         }
-        if (s().health < 70) heal();
+        if (s().health < 70) co_await heal();
     }
 
-    void ensureMoney(int amount) {
-        if (s().money < amount) earn(amount + 40);
+    Plan ensureMoney(int amount) {
+        if (s().money < amount) co_await earn(amount + 40);
     }
 
     // ---- the quest ----
 
-    void search(int building, int low, int high) {
-        enter(building);
-        walkInto(low, high);
-        key('s');
+    Plan search(int building, int low, int high) {
+        co_await enter(building);
+        co_await walkInto(low, high);
+        co_await key('s');
     }
 
-    void riddle(int temple, std::string_view answer) {
-        enter(temple);
-        key('t');
-        line(answer);
+    Plan riddle(int temple, std::string_view answer) {
+        co_await enter(temple);
+        co_await key('t');
+        co_await line(answer);
     }
 
-    void use(int slot) {
-        key('u');
-        raw(space);
-        line(std::to_string(slot));
+    Plan use(int slot) {
+        co_await key('u');
+        co_await raw(space);
+        co_await line(std::to_string(slot));
     }
 
-    void buyWeapon(std::size_t slot, int price) {
-        if (s().hasWeapon(slot)) return;
-        ensureMoney(price + 60);
-        enter(place(14.5));
-        key('t');
-        raw(space);
-        raw(space);
-        line(std::to_string(slot - 1));
-        raw(space);  // the remark
-        raw(space);  // the welcome again
-        raw(space);  // the rest of the list
-        raw(enterKey);  // nothing more
+    Plan buyWeapon(std::size_t slot, int price) {
+        if (s().hasWeapon(slot)) co_return;
+        co_await ensureMoney(price + 60);
+        co_await enter(place(14.5));
+        co_await key('t');
+        co_await raw(space);
+        co_await raw(space);
+        co_await line(std::to_string(slot - 1));
+        co_await raw(space);  // the remark
+        co_await raw(space);  // the welcome again
+        co_await raw(space);  // the rest of the list
+        co_await raw(enterKey);  // nothing more
     }
 
-    void quest() {
-        if (t().find("What is your name>") == std::string::npos) startNewGame();
-        if (!haveSave_) save();
-        if (!s().hasWeapon(2)) search(place(9.5), 200, 218);
-        if (!s().hasWeapon(3)) search(place(8.6), 92, 120);
-        buyWeapon(4, 55);
-        buyWeapon(5, 99);
-        if (s().money < 150 && !s().hasObject(6)) earn(200);
-        save();
-        if (!s().hasObject(2)) riddle(place(13.5), "Lozor");
-        if (!s().hasObject(1)) riddle(place(2.5), "Salmaria");
-        if (!s().hasObject(6)) search(place(1.7), 155, 179);
-        save();
-        if (!s().hasObject(8)) search(place(18.6), 82, 120);
-        if (!s().hasObject(10)) search(place(20.7), 92, 110);
-        if (!s().hasObject(11)) search(place(27.5), 143, 161);
-        if (!s().hasObject(9) || !s().hasObject(13)) earn(900);
-        if (!s().hasObject(3)) riddle(place(29.5), "Elam Dirge");
-        if (s().armour == armourClothing) search(place(30.6), 78, 100);
-        save();
-        if (!s().hasObject(7)) search(place(31.6), 51, 86);
-        save();
+    Plan quest() {
+        if (t().find("What is your name>") == std::string::npos) co_await startNewGame();
+        if (!haveSave_) co_await save();
+        if (!s().hasWeapon(2)) co_await search(place(9.5), 200, 218);
+        if (!s().hasWeapon(3)) co_await search(place(8.6), 92, 120);
+        co_await buyWeapon(4, 55);
+        co_await buyWeapon(5, 99);
+        if (s().money < 150 && !s().hasObject(6)) co_await earn(200);
+        co_await save();
+        if (!s().hasObject(2)) co_await riddle(place(13.5), "Lozor");
+        if (!s().hasObject(1)) co_await riddle(place(2.5), "Salmaria");
+        if (!s().hasObject(6)) co_await search(place(1.7), 155, 179);
+        co_await save();
+        if (!s().hasObject(8)) co_await search(place(18.6), 82, 120);
+        if (!s().hasObject(10)) co_await search(place(20.7), 92, 110);
+        if (!s().hasObject(11)) co_await search(place(27.5), 143, 161);
+        if (!s().hasObject(9) || !s().hasObject(13)) co_await earn(900);
+        if (!s().hasObject(3)) co_await riddle(place(29.5), "Elam Dirge");
+        if (s().armour == armourClothing) co_await search(place(30.6), 78, 100);
+        co_await save();
+        if (!s().hasObject(7)) co_await search(place(31.6), 51, 86);
+        co_await save();
         if (s().armour != armourChainMail) {
             // Past the lake there is no inn: Chain Mail makes every blow a scratch.
-            ensureMoney(450 + 650 + 19 + 99);
-            enter(place(42.5));
-            key('t');
-            raw(space);
-            raw(KeyValue::character('2'));
-            raw(space);  // the remark
-            raw(space);  // the armoury's welcome again
-            raw(KeyValue::character('3'));
+            co_await ensureMoney(450 + 650 + 19 + 99);
+            co_await enter(place(42.5));
+            co_await key('t');
+            co_await raw(space);
+            co_await raw(KeyValue::character('2'));
+            co_await raw(space);  // the remark
+            co_await raw(space);  // the armoury's welcome again
+            co_await raw(KeyValue::character('3'));
         }
-        if (!s().hasObject(14)) search(place(41.6), 86, 107);
-        save();
-        if (!s().hasObject(4)) riddle(place(53.5), "Yelt Bram Tobor");
-        save();
-        if (!s().hasObject(5)) riddle(place(54.5), "Klleyn");
+        if (!s().hasObject(14)) co_await search(place(41.6), 86, 107);
+        co_await save();
+        if (!s().hasObject(4)) co_await riddle(place(53.5), "Yelt Bram Tobor");
+        co_await save();
+        if (!s().hasObject(5)) co_await riddle(place(54.5), "Klleyn");
         if (!s().hasObject(12)) {
-            if (s().health < 60) heal();
-            walkOutdoorsTo(place(103));
-            walkInto(20, 130);
-            use(14);
-            raw(space);  // "You grab a shaft of light!"
+            if (s().health < 60) co_await heal();
+            co_await walkOutdoorsTo(place(103));
+            co_await walkInto(20, 130);
+            co_await use(14);
+            co_await raw(space);  // "You grab a shaft of light!"
         }
         if (!s().hasObject(9)) {
-            ensureMoney(650 + 19 + 99);
-            enter(place(43.5));
-            key('t');
-            raw(space);
-            key('y');
-            raw(space);
-            raw(space);
-            key('y');
+            co_await ensureMoney(650 + 19 + 99);
+            co_await enter(place(43.5));
+            co_await key('t');
+            co_await raw(space);
+            co_await key('y');
+            co_await raw(space);
+            co_await raw(space);
+            co_await key('y');
             if (!s().hasObject(9)) throw Lost("no staff");
         }
         if (!s().hasObject(13)) {
-            ensureMoney(99 + 19);
-            enter(place(8.5));
-            key('t');
-            key('y');
+            co_await ensureMoney(99 + 19);
+            co_await enter(place(8.5));
+            co_await key('t');
+            co_await key('y');
         }
-        if (s().health < 90) heal();
-        save();
+        if (s().health < 90) co_await heal();
+        co_await save();
         // The ritual on the mountain top opens the gate to the Nether Realm.
-        walkOutdoorsTo(place(23));
-        walkInto(40, 130);
-        use(13);
-        use(7);
-        use(8);
-        use(9);
+        co_await walkOutdoorsTo(place(23));
+        co_await walkInto(40, 130);
+        co_await use(13);
+        co_await use(7);
+        co_await use(8);
+        co_await use(9);
         if (s().location != place(110)) throw Lost("the gate did not open");
-        while (s().location != place(115)) press(right);
-        walkInto(270, 319);
-        use(10);
+        while (s().location != place(115)) co_await press(right);
+        co_await walkInto(270, 319);
+        co_await use(10);
         // Under the castle: along the passages and up the stairs to the hall.
         for (const double stairs : {58.5, 61.5, 63.5}) {
-            while (s().location != place(stairs)) press(right);
-            key('c');
+            while (s().location != place(stairs)) co_await press(right);
+            co_await key('c');
         }
         if (s().placeKind != 19) throw Lost("not in the hall");
-        use(12);
-        raw(space);  // Vaalgerold is dead
-        raw(KeyValue::character('y'));
-        raw(space);
-        raw(space);
+        co_await use(12);
+        co_await raw(space);  // Vaalgerold is dead
+        co_await raw(KeyValue::character('y'));
+        co_await raw(space);
+        co_await raw(space);
     }
 
     Session session_;
+    Plan plan_;
+    bool started_ = false;
+    std::coroutine_handle<> waiting_;  // the step that pressed the last key
+    std::optional<KeyValue> pending_;  // the key it pressed, for the game's read
+    bool won_ = false;
     std::size_t keys_ = 0;
     int fights_ = 0, deathsAvoided_ = 0, deaths_ = 0, cures_ = 0;
     bool haveSave_ = false;

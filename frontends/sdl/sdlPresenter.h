@@ -1,0 +1,72 @@
+#pragma once
+// Shows the game's screen in a window at 4:3: scaled once by whole pixels
+// into a texture just large enough for the window, then smoothly to the
+// window's size, so the rows of the screen stay even. Remembers what it
+// showed, so an unchanged screen costs nothing.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/screen.h"
+#include "screenScaler.h"
+
+namespace rozed {
+
+class SdlPresenter {
+public:
+    SdlPresenter() = default;
+    ~SdlPresenter();
+    SdlPresenter(const SdlPresenter&) = delete;
+    SdlPresenter& operator=(const SdlPresenter&) = delete;
+
+    // Chooses how to draw: with a renderer on a real GPU (`gpu`, from
+    // glHasRealGpu), else straight into the window's surface.
+    bool open(SDL_Window* window, bool gpu, std::string& error);
+
+    void show(const Screen& screen);
+    // Shows the screen unless the window already shows exactly it.
+    // Returns whether it presented.
+    bool showIfChanged(const Screen& screen);
+    bool showing(const Screen& screen) const;
+    void close();
+    void markWindowChanged() { windowChanged_ = true; }
+
+private:
+    bool fitTexture(int width, int height);
+    void showWithRenderer(const Screen& screen);
+    void showInSurface(const Screen& screen);
+    // The rows that differ from the screen shown, when only rows changed.
+    bool changedRows(const Screen& screen, int& first, int& last) const;
+    void remember(const Screen& screen);
+
+    // What the window shows: enough of the screen to tell a change.
+    struct Shown {
+        bool valid = false;
+        ScreenMode mode = ScreenMode::graphics;
+        int palette = 0, background = 0, border = 0;
+        std::array<std::uint8_t, screenWidth * screenHeight> pixels{};
+        std::array<TextCell, textModeColumns * textRows> cells{};
+    };
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // only on a GPU; else the window's surface
+    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's surface last drawn into
+    int surfaceWidth_ = 0, surfaceHeight_ = 0;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    ScreenScaler scaler_;
+    std::vector<Rgb> pixels_;
+    std::vector<std::uint32_t> row_, staging_;
+    Shown shown_;
+    bool windowChanged_ = true;
+};
+
+// Whether OpenGL here is drawn by a real GPU, asked in a child process so
+// that a software GL's libraries and threads never enter the game. Call it
+// before SDL_Init: the child starts SDL afresh.
+bool glHasRealGpu();
+
+}  // namespace rozed
