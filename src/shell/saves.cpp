@@ -57,6 +57,8 @@ std::string slotText(Machine& m, const std::string& file, std::string_view text,
     return v;
 }
 
+}  // namespace
+
 void readSavedGame(Game& g, const std::string& number) {
     Machine& m = g.m;
     GameState& s = g.s;
@@ -81,6 +83,8 @@ void readSavedGame(Game& g, const std::string& number) {
         s.objectSlots[k] = slotText(m, obj, objectTexts[k - 1], objectBlank(k));
     m.closeTextFile();
 }
+
+namespace {
 
 void writeSavedGame(Game& g, const std::string& number) {
     Machine& m = g.m;

@@ -4,6 +4,7 @@
 
 namespace rozed {
 
+void readSavedGame(Game& g, const std::string& number);
 Next loadGame(Game& g);
 Next saveGame(Game& g);
 Next deathSequence(Game& g);
