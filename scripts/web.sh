@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The game as a web page, in build-web/:
+#   ./scripts/web.sh build   builds index.html (with rozed.js, .wasm, .data) and rozed.html (one file)
+#   ./scripts/web.sh         builds them and serves build-web/ on localhost
+#   ./scripts/web.sh test    builds them and runs the browser test (tests/web)
+# Needs Debian's emscripten and nodejs; the test also chromium and npm.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out=$root/build-web
+command=${1:-serve}
+
+# The asset compiler and the data directory, built natively once.
+cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_SDL=OFF -DROZED_TESTS=OFF > /dev/null
+cmake --build "$out/native" --target gamedata rozed_display rozed-headless
+
+# emscripten, offline: its cache (system libraries, built on the first link)
+# lives in the build tree and is never downloaded.
+export EM_CACHE=$out/em-cache
+export EM_FROZEN_CACHE=
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+emcmake cmake -S frontends/web -B "$out/obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROZED_NATIVE_BUILD="$out/native" \
+  -DROZED_WEB_OUT="$out" > /dev/null
+cmake --build "$out/obj"
+
+case $command in
+  build) ;;
+  serve) exec node frontends/web/serve.mjs "$out" "${PORT:-8080}" ;;
+  test)
+    cd tests/web
+    [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund
+    node webTest.mjs "$out"
+    ;;
+  *) echo "usage: scripts/web.sh [build|serve|test]" >&2; exit 2 ;;
+esac
