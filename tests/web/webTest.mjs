@@ -68,6 +68,12 @@ async function screenOf(page) {
   });
   return { ...s, rgba: Uint8Array.from(s.rgba) };
 }
+// Numbers as the driver's sound log writes them: hertz to the hundredth,
+// seconds to six significant digits, no trailing zeros.
+const trimZeros = (text) => (text.includes('.') ? text.replace(/0+$/, '').replace(/\.$/, '') : text);
+const hertz = (hz) => trimZeros(hz.toFixed(2));
+const sixDigits = (seconds) => trimZeros(seconds.toPrecision(6));
+
 // The files of a set of saves, in one order, to compare sets.
 const filesText = (files) => JSON.stringify(Object.keys(files).sort().map((name) => [name, files[name]]));
 const settled = (page) => page.evaluate(() => window.rozed.settled());
@@ -121,9 +127,31 @@ let exported = null;
 let context = await launch();
 let page = await open(context, `${base}?seed=${seed}`);
 
+await check('the title sounds the notes the headless driver logs', async () => {
+  const log = join(scratch, 'sound.txt');
+  execFileSync(headless, ['--data', dataCopy('sound'), '--seed', String(seed), '--type', '', '--sound', log]);
+  const expected = readFileSync(log, 'utf8').split('\n').filter(Boolean);
+  const notes = (await page.evaluate(() => window.rozed.sounds())).map(([hz, seconds]) =>
+    hz > 0 ? `tone ${hertz(hz)} ${sixDigits(seconds)}` : `rest ${sixDigits(seconds)}`);
+  expect(expected.length > 5, 'the driver logged too few notes');
+  expect(JSON.stringify(notes) === JSON.stringify(expected), `the notes differ:\n${notes.join('\n')}`);
+});
+
 await check('a new game and a walk show what the headless driver shows', async () => {
   await play(page, newGame);
   sameScreen(await screenOf(page), runHeadless(dataCopy('walk'), newGame), 'after the walk');
+  expect(await page.evaluate(() => document.scrollingElement.scrollTop === 0 && window.scrollY === 0),
+    'the arrows or the space bar scrolled the page');
+});
+
+await check('after the first key the speaker is WebAudio, and a tone lasts its length', async () => {
+  expect(await page.evaluate(() => window.rozed.audioRunning()), 'no audio after a key');
+  const seconds = await page.evaluate(async () => {
+    const start = performance.now();
+    await window.Module.rozedHost.sound(440, 0.25, 0.05);
+    return (performance.now() - start) / 1000;
+  });
+  expect(seconds > 0.2 && seconds < 0.5, `a tone of 0.3 s took ${seconds} s`);
 });
 
 await check('the message log holds what the game printed, in order', async () => {
@@ -189,6 +217,13 @@ await check('a damaged file is refused and the saves are kept', async () => {
   }
   page = await open(context, `${base}?seed=${seed}`);
   expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'the stored saves changed');
+});
+
+await check('loading a game that is not there says so and goes back to the menu', async () => {
+  const missing = '{space} 4 5 {enter}';
+  await play(page, missing);
+  expect((await page.textContent('#log')).includes('load failed...'), 'no "load failed..."');
+  sameScreen(await screenOf(page), runHeadless(dataCopy('missing'), missing), 'back at the menu');
 });
 
 await check('the single-file page opens from file:// and shows the title', async () => {

@@ -13,6 +13,7 @@
   const audioStartDelay = 0.01;
   const shortestTimerMs = 4;      // browsers clamp shorter timers; shorter waits add up instead
   const storeName = '/saves';
+  const soundsKept = 100000;
 
   // Keys without a character: code 0 and the keyboard's scan code, as the desktop sends them.
   const scanCodes = {
@@ -46,6 +47,7 @@
     firstFrameAt: null,
     importPending: false,
     importWaiters: [],
+    sounds: [],             // every note, tone and rest, as [hz, seconds, silenceAfter]
     storage: false,
     ended: false,
   };
@@ -158,6 +160,7 @@
   }
 
   async function sound(hz, seconds, silenceAfter) {
+    if (state.sounds.length < soundsKept) state.sounds.push([hz, seconds, silenceAfter]);
     const audio = state.audio;
     if (!audio || audio.state !== 'running') return sleep(seconds + silenceAfter);
     const start = Math.max(audio.currentTime + audioStartDelay, state.audioEnd);
@@ -258,7 +261,11 @@
   async function syncSaves() {
     if (!state.storage) return false;
     strictDurability();
-    return syncfs(false);
+    if (await syncfs(false)) return true;
+    // What could not be stored goes: the game says "save failed...", and
+    // its saves directory holds what the browser holds.
+    await syncfs(true);
+    return false;
   }
 
   function pairs() {
@@ -345,6 +352,7 @@
       return new Promise((resolve) => state.settledWaiters.push(resolve));
     },
     firstFrameAt: () => state.firstFrameAt,
+    sounds: () => state.sounds.slice(),
     setMuted(muted) {
       state.muted = muted;
       if (state.master) state.master.gain.value = muted ? 0 : 1;
@@ -355,6 +363,7 @@
       return importFiles(files);
     },
     hasStorage: () => state.storage,
+    audioRunning: () => !!state.audio && state.audio.state === 'running',
     unlockAudio,
     // Filled in by bar.js.
     log() {},
