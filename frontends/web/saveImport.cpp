@@ -79,14 +79,15 @@ std::string stagedNumbers(const fs::path& staged, std::set<std::string>& numbers
             name.size() > savePrefix.size() + saveSuffix.size()
                 ? name.substr(savePrefix.size(), name.size() - savePrefix.size() - saveSuffix.size())
                 : "";
-        if (!name.starts_with(savePrefix) || !(sav || obj) || !typeableNumber(number) || Machine::isUnsafeFileName(name) ||
-            !Machine::isSavedGameFile(name))
+        if (!name.starts_with(savePrefix) || !(sav || obj) || !typeableNumber(number) ||
+            Machine::isUnsafeFileName(name) || !Machine::isSavedGameFile(name))
             return name + " is not a file of a saved game";
         halves[number] |= sav ? 1 : 2;
     }
     if (ec) return "the file could not be read";
     for (const auto& [number, half] : halves) {
-        if (half != 3) return "game " + number + " lacks its " + std::string(half == 1 ? objectSuffix : saveSuffix) + " file";
+        if (half != 3)
+            return "game " + number + " lacks its " + std::string(half == 1 ? objectSuffix : saveSuffix) + " file";
         numbers.insert(number);
     }
     if (numbers.empty()) return "it holds no saved games";
@@ -97,7 +98,8 @@ std::string stagedNumbers(const fs::path& staged, std::set<std::string>& numbers
 
 ImportResult importSaves(const fs::path& staged, const fs::path& dataDir, const fs::path& savesDir) {
     std::set<std::string> numbers;
-    if (std::string fault = stagedNumbers(staged, numbers); !fault.empty()) return {false, false, "Not imported: " + fault + "."};
+    if (std::string fault = stagedNumbers(staged, numbers); !fault.empty())
+        return {false, false, "Not imported: " + fault + "."};
 
     // Every pair is read as a load would read it before anything is replaced.
     std::vector<std::unique_ptr<StagedGame>> games;
@@ -124,8 +126,9 @@ ImportResult importSaves(const fs::path& staged, const fs::path& dataDir, const 
             return {false, true, "Not imported: game " + game->number + " could not be saved."};
         list += (list.empty() ? "" : ", ") + game->number;
     }
-    return {true, true, "Imported " + std::to_string(games.size()) + (games.size() == 1 ? " saved game: " : " saved games: ") +
-                      list + "."};
+    return {true, true,
+            "Imported " + std::to_string(games.size()) + (games.size() == 1 ? " saved game: " : " saved games: ") +
+                list + "."};
 }
 
 }  // namespace rozed

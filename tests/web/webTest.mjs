@@ -145,12 +145,13 @@ await check('a new game and a walk show what the headless driver shows', async (
 });
 
 await check('after the first key the speaker is WebAudio, and a tone lasts its length', async () => {
-  expect(await page.evaluate(() => window.rozed.audioRunning()), 'no audio after a key');
-  const seconds = await page.evaluate(async () => {
+  const { seconds, tones } = await page.evaluate(async () => {
+    const before = window.rozed.tonesPlayed();
     const start = performance.now();
     await window.Module.rozedHost.sound(440, 0.25, 0.05);
-    return (performance.now() - start) / 1000;
+    return { seconds: (performance.now() - start) / 1000, tones: window.rozed.tonesPlayed() - before };
   });
+  expect(tones === 1, 'the tone did not go through WebAudio');
   expect(seconds > 0.2 && seconds < 0.5, `a tone of 0.3 s took ${seconds} s`);
 });
 

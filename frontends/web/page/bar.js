@@ -11,9 +11,11 @@
   const largestImportBytes = 1 << 20;
   const exportFormat = 'rozed-evoruzod saved games';
 
+  // Says how an action of the bar went; the keys go back to the game.
   function say(message, refused) {
     status.textContent = message;
     status.classList.toggle('refused', !!refused);
+    canvas.focus();
   }
 
   // ---- the log: everything the game printed, in order ----
@@ -93,7 +95,6 @@
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     say('Exported ' + count + (count === 1 ? ' saved game.' : ' saved games.'));
-    canvas.focus();
   });
 
   // The shape of the file is checked here; what the saves hold, by the game.
@@ -131,7 +132,6 @@
     say('Checking ' + file.name + '...');
     const result = await rozed.importSaves(files);
     say(result.message, !result.imported);
-    canvas.focus();
   });
 
   canvas.focus();

@@ -11,6 +11,7 @@
   const rampSeconds = 0.0015;     // soft edges: no click between notes
   const audioLeadSeconds = 0.02;  // a tone returns this much before it has finished
   const audioStartDelay = 0.01;
+  const audioRestSeconds = 2;    // silence after which the speaker is stopped
   const shortestTimerMs = 4;      // browsers clamp shorter timers; shorter waits add up instead
   const storeName = '/saves';
   const soundsKept = 100000;
@@ -42,6 +43,9 @@
     audio: null,
     master: null,
     audioEnd: 0,
+    audioAllowed: false,    // the player has pressed or clicked: the speaker may start
+    audioRest: null,
+    tonesPlayed: 0,         // through WebAudio
     muted: false,
     frame: null,            // the last screen the game showed: {image, width, height, border}
     firstFrameAt: null,
@@ -135,6 +139,7 @@
 
   // Browsers hold audio until the player has pressed or clicked something.
   function unlockAudio() {
+    if (state.audioAllowed) return;
     if (!state.audio) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
@@ -143,7 +148,9 @@
       state.master.gain.value = state.muted ? 0 : 1;
       state.master.connect(state.audio.destination);
     }
-    if (state.audio.state === 'suspended') state.audio.resume();
+    state.audioAllowed = true;
+    if (state.audio.state === 'suspended') state.audio.resume().then(restAudioLater);
+    else restAudioLater();
   }
 
   function timer(ms) {
@@ -159,9 +166,23 @@
     if (left >= shortestTimerMs) await timer(left);
   }
 
+  // A silent speaker costs the browser's audio service its time: it is
+  // stopped a while after the last note and started again for the next.
+  function restAudioLater() {
+    clearTimeout(state.audioRest);
+    const idle = (state.audioEnd - state.audio.currentTime + audioRestSeconds) * 1000;
+    state.audioRest = setTimeout(() => {
+      if (state.audio.state === 'running') state.audio.suspend();
+    }, idle);
+  }
+
   async function sound(hz, seconds, silenceAfter) {
     if (state.sounds.length < soundsKept) state.sounds.push([hz, seconds, silenceAfter]);
     const audio = state.audio;
+    if (audio && audio.state === 'suspended' && state.audioAllowed) {
+      clearTimeout(state.audioRest);
+      await audio.resume();
+    }
     if (!audio || audio.state !== 'running') return sleep(seconds + silenceAfter);
     const start = Math.max(audio.currentTime + audioStartDelay, state.audioEnd);
     if (hz > 0 && seconds > 0) {
@@ -176,10 +197,12 @@
       edge.gain.linearRampToValueAtTime(0, start + seconds);
       oscillator.connect(edge).connect(state.master);
       oscillator.start(start);
+      state.tonesPlayed++;
       oscillator.stop(start + seconds);
     }
     state.audioEnd = start + seconds + silenceAfter;
     state.deadline = 0;
+    restAudioLater();
     const left = (state.audioEnd - audio.currentTime - audioLeadSeconds) * 1000;
     if (left > 0) await timer(left);
   }
@@ -363,7 +386,7 @@
       return importFiles(files);
     },
     hasStorage: () => state.storage,
-    audioRunning: () => !!state.audio && state.audio.state === 'running',
+    tonesPlayed: () => state.tonesPlayed,
     unlockAudio,
     // Filled in by bar.js.
     log() {},
