@@ -227,9 +227,14 @@ await check('loading a game that is not there says so and goes back to the menu'
   sameScreen(await screenOf(page), runHeadless(dataCopy('missing'), missing), 'back at the menu');
 });
 
-await check('the single-file page opens from file:// and shows the title', async () => {
+await check('the single-file page opens from file:// and shows the title, and the text mode', async () => {
   const single = await open(context, `${pathToFileURL(join(out, 'rozed.html'))}?seed=${seed}`);
   sameScreen(await screenOf(single), runHeadless(dataCopy('title'), ''), 'the title');
+  const registration = '{space} 5';
+  await play(single, registration);
+  const text = await screenOf(single);
+  expect(text.width === 640, 'the registration page is not in the text mode');
+  sameScreen(text, runHeadless(dataCopy('registration'), registration), 'the registration page');
 });
 
 await context.close();

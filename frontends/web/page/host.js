@@ -110,7 +110,9 @@
   // The game's key value for a keydown, or null for a key the game has no use for.
   function keyCode(e) {
     if (e.key in scanCodes) return keyCharacterLimit + scanCodes[e.key];
-    if (e.ctrlKey || e.metaKey || e.altKey) return null;
+    // AltGr types characters on many layouts; Ctrl, Alt and the Meta key make shortcuts.
+    const altGr = e.getModifierState && e.getModifierState('AltGraph');
+    if (!altGr && (e.ctrlKey || e.metaKey || e.altKey)) return null;
     if (e.key in controlKeys) return controlKeys[e.key];
     if (e.key.length === 1) {
       const c = e.key.charCodeAt(0);
@@ -382,6 +384,7 @@
     },
     savedGames: pairs,
     importSaves(files) {
+      if (!state.storage) return Promise.resolve({ imported: false, message: 'Not imported: this browser keeps no saved games.' });
       if (state.ended) return Promise.resolve({ imported: false, message: 'Not imported: the game has ended; reload the page first.' });
       return importFiles(files);
     },
