@@ -237,6 +237,22 @@ await check('the single-file page opens from file:// and shows the title, and th
   sameScreen(text, runHeadless(dataCopy('registration'), registration), 'the registration page');
 });
 
+await check('a hidden tab draws nothing, and draws the screen when it shows again', async () => {
+  const single = context.pages()[0];
+  const canvas = () => single.evaluate(() => document.getElementById('screen').toDataURL());
+  const setHidden = (hidden) => single.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const shown = await canvas();
+  await setHidden(true);
+  await play(single, '{space}');  // from the registration page back to the menu
+  expect((await screenOf(single)).width === 320, 'the game did not go on');
+  expect((await canvas()) === shown, 'the hidden tab drew');
+  await setHidden(false);
+  expect((await canvas()) !== shown, 'the tab did not draw when shown again');
+});
+
 await context.close();
 server.close();
 rmSync(scratch, { recursive: true, force: true });
