@@ -43,7 +43,10 @@ case $command in
   serve) exec node frontends/web/serve.mjs "$out" "${PORT:-8080}" ;;
   test)
     cd tests/web
-    [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund
+    # From the committed lock file, again whenever it changes.
+    if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+      npm ci --no-audit --no-fund
+    fi
     node webTest.mjs "$out"
     ;;
   *) echo "usage: scripts/web.sh [build|serve|test]" >&2; exit 2 ;;
