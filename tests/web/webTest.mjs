@@ -195,6 +195,23 @@ await check('export, clear the storage, import: the saves are back', async () =>
   sameScreen(await screenOf(page), loaded, 'after loading the imported game 7');
 });
 
+await check('a save the browser cannot store says "save failed..." and leaves the stored saves', async () => {
+  await page.evaluate(() => {
+    const idbfs = window.Module.FS.filesystems.IDBFS;
+    idbfs.workingReconcile = idbfs.reconcile;
+    idbfs.reconcile = (src, dst, callback) =>
+      dst.type === 'remote' ? callback(new Error('the disk is full')) : idbfs.workingReconcile(src, dst, callback);
+  });
+  await play(page, '2 6 {enter}');
+  await page.evaluate(() => {
+    const idbfs = window.Module.FS.filesystems.IDBFS;
+    idbfs.reconcile = idbfs.workingReconcile;
+  });
+  const log = await page.textContent('#log');
+  expect(log.includes('save failed...') && !log.endsWith('saved...'), 'the failed save was not reported');
+  expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'game 6 is there though it was not stored');
+});
+
 await check('a damaged file is refused and the saves are kept', async () => {
   const good = JSON.parse(readFileSync(exported, 'utf8'));
   const withFiles = (files) => JSON.stringify({ ...good, files });
