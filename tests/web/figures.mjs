@@ -28,8 +28,8 @@ console.log(`index.html with its .js, .wasm and .data: gzip ${kib(page)}`);
 const server = await serve(out);
 const base = `http://localhost:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: browserExecutable(), args: launchArgs(), headless: true });
-const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
-const tab = await context.newPage();
+let context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+let tab = await context.newPage();
 const settled = () => tab.evaluate(() => window.rozed.settled());
 
 const firstFrames = [];
@@ -42,25 +42,38 @@ firstFrames.sort((a, b) => a - b);
 console.log(`navigation to the title's first frame: median ${firstFrames[2].toFixed(0)} ms ` +
   `(of 5: ${firstFrames.map((t) => t.toFixed(0)).join(', ')})`);
 
+// The idle page is one fresh load, not the last of five.
+await context.close();
+context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+tab = await context.newPage();
+await tab.goto(`${base}?seed=7`);
 await settled();
 if (shots) await tab.screenshot({ path: join(shots, 'title.png') });
 await tab.keyboard.press('Space');
 await settled();
 
-// Idle at the main menu: every process of the browser, CPU seconds over the wait.
+// Idle at the main menu: every process of the browser, CPU seconds over the
+// wait; and the same for a blank page, what the browser costs by itself.
 const cdp = await browser.newBrowserCDPSession();
 const cpu = async () => (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
-const before = await cpu();
-await new Promise((done) => setTimeout(done, idleSeconds * 1000));
-const after = await cpu();
-let total = 0;
-for (const p of after) {
-  const was = before.find((b) => b.id === p.id);
-  const used = p.cpuTime - (was ? was.cpuTime : 0);
-  total += used;
-  console.log(`  ${p.type.padEnd(9)} ${p.id}: ${used.toFixed(3)} s`);
+async function idleCpu(what) {
+  // Idle means after the speaker has been stopped (2 s after the last note).
+  await new Promise((done) => setTimeout(done, 5000));
+  const before = await cpu();
+  await new Promise((done) => setTimeout(done, idleSeconds * 1000));
+  const after = await cpu();
+  let total = 0;
+  for (const p of after) {
+    const was = before.find((b) => b.id === p.id);
+    total += p.cpuTime - (was ? was.cpuTime : 0);
+  }
+  console.log(`${what} for ${idleSeconds} s: ${total.toFixed(3)} CPU s, all processes (${(100 * total / idleSeconds).toFixed(2)} %)`);
 }
-console.log(`idle at the main menu for ${idleSeconds} s: ${total.toFixed(3)} CPU s in all (${(100 * total / idleSeconds).toFixed(2)} %)`);
+await idleCpu('idle at the main menu');
+const blankContext = await browser.newContext();
+await (await blankContext.newPage()).goto('about:blank');
+await idleCpu('the same, a blank tab opened beside it');
+await blankContext.close();
 
 if (shots) {
   await tab.keyboard.press('3');
