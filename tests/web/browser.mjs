@@ -15,7 +15,8 @@ export function browserExecutable() {
 }
 
 export function launchArgs() {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  // --disable-dev-shm-usage: containers often have a small /dev/shm.
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-dev-shm-usage',
     '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return args;
