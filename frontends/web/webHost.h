@@ -1,0 +1,47 @@
+#pragma once
+// The browser host: the page's canvas shows the screen, its keydown events
+// become the game's key values, WebAudio sounds the speaker and IndexedDB
+// keeps the saved games. Every wait suspends the game (ASYNCIFY) until a
+// Promise of the page resolves, so a player who walks away costs nothing.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/host.h"
+#include "display/screen.h"
+
+namespace rozed {
+
+class WebHost : public Host {
+public:
+    std::optional<KeyValue> nextKey(const Screen& screen) override;
+    void sound(const Screen& screen, double hz, double seconds, double silenceAfter) override;
+    void pause(const Screen& screen, double seconds) override;
+    void frame(const Screen& screen) override;
+    double timeOfDay() override;
+    bool savesWritten() override;
+
+    // Mounts the browser's storage at `savesDir` and reads what it holds;
+    // false when this browser keeps nothing (saves then fail, and say so).
+    bool openSaves(const std::string& savesDir);
+    // Where the machine writes everything it prints; the page's log reads it.
+    std::string& transcript() { return transcript_; }
+    // Run at the next wait when the page has a file of saved games to import.
+    void onImport(std::function<void()> importer) { importer_ = std::move(importer); }
+    // Tells the page the game is over, and why if it failed.
+    void ended(const std::string& failure);
+
+private:
+    void show(const Screen& screen);  // hands the page the screen, if it changed
+    void afterWait();                 // the page's log and any import asked for
+
+    std::vector<Rgb> rgb_;
+    std::vector<std::uint8_t> rgba_, shown_;
+    int unchangedPolls_ = 0;
+    std::string transcript_;
+    std::size_t logged_ = 0;  // of the transcript, what the page's log has
+    std::function<void()> importer_;
+};
+
+}  // namespace rozed

@@ -1,0 +1,277 @@
+// The page in a real browser: Debian's chromium driven by playwright-core.
+// node webTest.mjs BUILD_WEB_DIR (scripts/web.sh test runs it). The headless
+// driver of the same build is the reference: the same keys and seed must
+// give the same screen, pixel for pixel, and the same saved files.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { serve } from '../../frontends/web/serve.mjs';
+import { readPng } from './pngRgb.mjs';
+import { browserExecutable, launchArgs } from './browser.mjs';
+
+const out = resolve(process.argv[2] || '../../build-web');
+const headless = join(out, 'native', 'rozed-headless');
+const scratch = mkdtempSync(join(tmpdir(), 'rozed-web-test-'));
+const seed = 7;
+
+let failures = 0;
+async function check(name, body) {
+  try {
+    await body();
+    console.log(`ok - ${name}`);
+  } catch (e) {
+    failures++;
+    console.log(`not ok - ${name}\n  ${String(e.stack || e).split('\n').join('\n  ')}`);
+  }
+}
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// A fresh copy of the game's data, for the headless driver to save into.
+function dataCopy(name) {
+  const dir = join(scratch, name);
+  cpSync(join(out, 'native', 'data'), dir, { recursive: true });
+  return dir;
+}
+function runHeadless(dir, script) {
+  const png = join(scratch, `screen-${Math.random().toString(36).slice(2)}.png`);
+  execFileSync(headless, ['--data', dir, '--seed', String(seed), '--type', script, '--screen', png]);
+  return readPng(png);
+}
+function savedFiles(dir) {
+  const files = {};
+  for (const name of readdirSync(dir).filter((n) => /^game.+\.(sav|obj)$/.test(n))) {
+    files[name] = readFileSync(join(dir, name), 'utf8');
+  }
+  return files;
+}
+
+function sameScreen(page, expected, what) {
+  expect(page.width === expected.width && page.height === expected.height,
+    `${what}: the page shows ${page.width}x${page.height}, the driver ${expected.width}x${expected.height}`);
+  for (let i = 0; i < expected.rgba.length; i++) {
+    if (page.rgba[i] !== expected.rgba[i]) {
+      const p = i >> 2;
+      throw new Error(`${what}: pixel (${p % expected.width}, ${Math.floor(p / expected.width)}) differs`);
+    }
+  }
+}
+
+async function screenOf(page) {
+  const s = await page.evaluate(() => {
+    const screen = window.rozed.screen();
+    return { width: screen.width, height: screen.height, rgba: Array.from(screen.rgba) };
+  });
+  return { ...s, rgba: Uint8Array.from(s.rgba) };
+}
+// Numbers as the driver's sound log writes them: hertz to the hundredth,
+// seconds to six significant digits, no trailing zeros.
+const trimZeros = (text) => (text.includes('.') ? text.replace(/0+$/, '').replace(/\.$/, '') : text);
+const hertz = (hz) => trimZeros(hz.toFixed(2));
+const sixDigits = (seconds) => trimZeros(seconds.toPrecision(6));
+
+// The files of a set of saves, in one order, to compare sets.
+const filesText = (files) => JSON.stringify(Object.keys(files).sort().map((name) => [name, files[name]]));
+const settled = (page) => page.evaluate(() => window.rozed.settled());
+
+// Keys as the driver's script names them, pressed on the real keyboard.
+const keyNames = { '{space}': 'Space', '{enter}': 'Enter', '{left}': 'ArrowLeft', '{right}': 'ArrowRight' };
+async function play(page, script) {
+  for (const token of script.split(/\s+/).filter(Boolean)) {
+    const repeat = /^\{(\w+)\*(\d+)\}$/.exec(token);
+    if (repeat) {
+      for (let i = 0; i < Number(repeat[2]); i++) await page.keyboard.press(keyNames[`{${repeat[1]}}`]);
+    } else if (keyNames[token]) {
+      await page.keyboard.press(keyNames[token]);
+    } else {
+      await page.keyboard.type(token);
+    }
+  }
+  await settled(page);
+}
+
+async function open(context, url) {
+  const page = context.pages()[0] || (await context.newPage());
+  page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
+  await page.goto(url);
+  await settled(page);
+  return page;
+}
+async function importFile(page, path) {
+  await page.setInputFiles('#import-file', path);
+  await page.waitForFunction(() => /^(Imported|Not imported)/.test(document.getElementById('status').textContent));
+  return page.textContent('#status');
+}
+const savedGames = (page) => page.evaluate(() => window.rozed.savedGames());
+
+const server = await serve(out);
+const base = `http://localhost:${server.address().port}/`;
+const profile = join(scratch, 'profile');
+const launch = () =>
+  chromium.launchPersistentContext(profile, { executablePath: browserExecutable(), args: launchArgs(), headless: true,
+    acceptDownloads: true, viewport: { width: 1280, height: 720 } });
+
+const newGame = '{space} 3 Hero {enter} {left*5} {right*3}';
+const save = '2 7 {enter} no {enter}';
+const load = '{space} 4 7 {enter}';
+const reference = dataCopy('reference');
+runHeadless(reference, `${newGame} ${save}`);
+const referenceSaves = savedFiles(reference);
+const loaded = runHeadless(reference, load);
+let exported = null;
+
+let context = await launch();
+let page = await open(context, `${base}?seed=${seed}`);
+
+await check('the title sounds the notes the headless driver logs', async () => {
+  const log = join(scratch, 'sound.txt');
+  execFileSync(headless, ['--data', dataCopy('sound'), '--seed', String(seed), '--type', '', '--sound', log]);
+  const expected = readFileSync(log, 'utf8').split('\n').filter(Boolean);
+  const notes = (await page.evaluate(() => window.rozed.sounds())).map(([hz, seconds]) =>
+    hz > 0 ? `tone ${hertz(hz)} ${sixDigits(seconds)}` : `rest ${sixDigits(seconds)}`);
+  expect(expected.length > 5, 'the driver logged too few notes');
+  expect(JSON.stringify(notes) === JSON.stringify(expected), `the notes differ:\n${notes.join('\n')}`);
+});
+
+await check('a new game and a walk show what the headless driver shows', async () => {
+  await play(page, newGame);
+  sameScreen(await screenOf(page), runHeadless(dataCopy('walk'), newGame), 'after the walk');
+  expect(await page.evaluate(() => document.scrollingElement.scrollTop === 0 && window.scrollY === 0),
+    'the arrows or the space bar scrolled the page');
+});
+
+await check('after the first key the speaker is WebAudio, and a tone lasts its length', async () => {
+  const { seconds, tones } = await page.evaluate(async () => {
+    const before = window.rozed.tonesPlayed();
+    const start = performance.now();
+    await window.Module.rozedHost.sound(440, 0.25, 0.05);
+    return { seconds: (performance.now() - start) / 1000, tones: window.rozed.tonesPlayed() - before };
+  });
+  expect(tones === 1, 'the tone did not go through WebAudio');
+  expect(seconds > 0.2 && seconds < 0.5, `a tone of 0.3 s took ${seconds} s`);
+});
+
+await check('the message log holds what the game printed, in order', async () => {
+  const log = await page.$$eval('#log div:not(.host)', (lines) => lines.map((l) => l.textContent));
+  const transcript = join(scratch, 'transcript.txt');
+  execFileSync(headless, ['--data', dataCopy('log'), '--seed', String(seed), '--type', newGame, '--transcript', transcript]);
+  // Waiting for a key prints empty lines, as many as the player waited:
+  // the words are what must agree.
+  const words = (lines) => lines.filter((l) => l.trim() !== '');
+  const expected = words(readFileSync(transcript, 'utf8').split('\n'));
+  expect(JSON.stringify(words(log)) === JSON.stringify(expected), `the log differs:\n${log.join('\n')}`);
+});
+
+await check('a save is stored as the driver stores it, and outlasts the browser', async () => {
+  await play(page, save);
+  expect((await page.textContent('#log')).includes('saved...'), 'no "saved..."');
+  expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'the saved files differ');
+  await context.close();
+  context = await launch();
+  page = await open(context, `${base}?seed=${seed}`);
+  await play(page, load);
+  sameScreen(await screenOf(page), loaded, 'after loading game 7');
+});
+
+await check('export, clear the storage, import: the saves are back', async () => {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+  exported = join(scratch, 'saves.json');
+  await download.saveAs(exported);
+  expect(filesText(JSON.parse(readFileSync(exported, 'utf8')).files) === filesText(referenceSaves),
+    'the export does not hold the saves');
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Storage.clearDataForOrigin', { origin: new URL(base).origin, storageTypes: 'indexeddb' });
+  page = await open(context, `${base}?seed=${seed}`);
+  expect(Object.keys(await savedGames(page)).length === 0, 'the storage was not cleared');
+  const status = await importFile(page, exported);
+  expect(status.startsWith('Imported 1 saved game: 7'), status);
+  page = await open(context, `${base}?seed=${seed}`);
+  expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'the import did not last');
+  await play(page, load);
+  sameScreen(await screenOf(page), loaded, 'after loading the imported game 7');
+});
+
+await check('a save the browser cannot store says "save failed..." and leaves the stored saves', async () => {
+  await page.evaluate(() => {
+    const idbfs = window.Module.FS.filesystems.IDBFS;
+    idbfs.workingReconcile = idbfs.reconcile;
+    idbfs.reconcile = (src, dst, callback) =>
+      dst.type === 'remote' ? callback(new Error('the disk is full')) : idbfs.workingReconcile(src, dst, callback);
+  });
+  await play(page, '2 6 {enter}');
+  await page.evaluate(() => {
+    const idbfs = window.Module.FS.filesystems.IDBFS;
+    idbfs.reconcile = idbfs.workingReconcile;
+  });
+  const log = await page.textContent('#log');
+  expect(log.includes('save failed...') && !log.endsWith('saved...'), 'the failed save was not reported');
+  expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'game 6 is there though it was not stored');
+});
+
+await check('a damaged file is refused and the saves are kept', async () => {
+  const good = JSON.parse(readFileSync(exported, 'utf8'));
+  const withFiles = (files) => JSON.stringify({ ...good, files });
+  const cases = [
+    ['not a file of saves', 'this is not JSON', /is not a file of saved games/],
+    ['a place no game has, beside a sound pair',
+      withFiles({ 'game8.sav': good.files['game7.sav'], 'game8.obj': good.files['game7.obj'],
+        'game7.sav': good.files['game7.sav'].replace(/^\s*\d+/, ' 999'), 'game7.obj': good.files['game7.obj'] }),
+      /game7\.sav: holds a value that no saved game holds/],
+    ['a pair without its half', withFiles({ 'game9.sav': good.files['game7.sav'] }), /game 9 lacks its \.obj file/],
+    ['a name outside the saves', withFiles({ 'game../x.sav': 'x', 'game../x.obj': 'x' }), /is not a file of saved games/],
+    ['a truncated object file',
+      withFiles({ 'game7.sav': good.files['game7.sav'], 'game7.obj': good.files['game7.obj'].slice(0, 20) }), /game7\.obj/],
+  ];
+  for (const [what, text, message] of cases) {
+    const path = join(scratch, 'bad.json');
+    writeFileSync(path, text);
+    const status = await importFile(page, path);
+    expect(message.test(status) && status.startsWith('Not imported'), `${what}: ${status}`);
+    expect(filesText(await savedGames(page)) === filesText(referenceSaves), `${what}: the saves changed`);
+  }
+  page = await open(context, `${base}?seed=${seed}`);
+  expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'the stored saves changed');
+});
+
+await check('loading a game that is not there says so and goes back to the menu', async () => {
+  const missing = '{space} 4 5 {enter}';
+  await play(page, missing);
+  expect((await page.textContent('#log')).includes('load failed...'), 'no "load failed..."');
+  sameScreen(await screenOf(page), runHeadless(dataCopy('missing'), missing), 'back at the menu');
+});
+
+await check('the single-file page opens from file:// and shows the title, and the text mode', async () => {
+  const single = await open(context, `${pathToFileURL(join(out, 'rozed.html'))}?seed=${seed}`);
+  sameScreen(await screenOf(single), runHeadless(dataCopy('title'), ''), 'the title');
+  const registration = '{space} 5';
+  await play(single, registration);
+  const text = await screenOf(single);
+  expect(text.width === 640, 'the registration page is not in the text mode');
+  sameScreen(text, runHeadless(dataCopy('registration'), registration), 'the registration page');
+});
+
+await check('a hidden tab draws nothing, and draws the screen when it shows again', async () => {
+  const single = context.pages()[0];
+  const canvas = () => single.evaluate(() => document.getElementById('screen').toDataURL());
+  const setHidden = (hidden) => single.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const shown = await canvas();
+  await setHidden(true);
+  await play(single, '{space}');  // from the registration page back to the menu
+  expect((await screenOf(single)).width === 320, 'the game did not go on');
+  expect((await canvas()) === shown, 'the hidden tab drew');
+  await setHidden(false);
+  expect((await canvas()) !== shown, 'the tab did not draw when shown again');
+});
+
+await context.close();
+server.close();
+rmSync(scratch, { recursive: true, force: true });
+console.log(failures ? `${failures} failed` : 'all passed');
+process.exit(failures ? 1 : 0);
