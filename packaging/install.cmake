@@ -81,8 +81,11 @@ if(ROZED_TESTS)
               ${ROZED_APP_ID} ${PROJECT_VERSION} ${ROZED_ICON_SIZES})
     set_tests_properties(installs_into_a_prefix_and_plays_from_it PROPERTIES LABELS install)
   endif()
-  add_test(NAME readme_examples_work_as_written
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/readme/runExamples.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  # The README's examples open the window too, so they need the desktop program.
+  if(ROZED_SDL)
+    add_test(NAME readme_examples_work_as_written
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/readme/runExamples.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+  endif()
   # The runner itself, on a README of its own: it runs the examples that call
   # build/, names the one that fails by its line, and leaves scripts and
   # fenced blocks alone.
