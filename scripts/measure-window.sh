@@ -174,9 +174,13 @@ sample() {
 one_run() {
   local audio=$1 round=$2 wid
   log=$work/$audio-$round.log
-  rm -rf "$work/data"; cp -r "$build/data" "$work/data"
+  rm -rf "$work/data" "$work/home"; cp -r "$build/data" "$work/data"
   : > "$log"
-  ROZED_MEASURE_LOG=$log LD_PRELOAD=$work/shim.so SDL_AUDIODRIVER=$audio \
+  # A home of its own for every run: the window remembers its size, and a
+  # run must not start at the size the one before it left.
+  mkdir -p "$work/home"
+  XDG_CONFIG_HOME=$work/home/config XDG_DATA_HOME=$work/home/data \
+    ROZED_MEASURE_LOG=$log LD_PRELOAD=$work/shim.so SDL_AUDIODRIVER=$audio \
     "$build/rozed" --data "$work/data" >/dev/null 2>&1 &
   game_pid=$!
   wid=$(xdotool search --sync --name '^Rozed Evoruzod$' | head -1)
