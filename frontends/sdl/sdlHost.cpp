@@ -79,11 +79,6 @@ bool SdlHost::open(std::string& error, const Options& options) {
     return true;
 }
 
-void SdlHost::present(const Screen& screen) {
-    presenter_.show(screen);
-    dirtyWindow_ = false;
-}
-
 void SdlHost::presentIfChanged(const Screen& screen) {
     if (dirtyWindow_) presenter_.markWindowChanged();
     dirtyWindow_ = false;

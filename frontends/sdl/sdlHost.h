@@ -42,7 +42,6 @@ public:
     void frame(const Screen& screen) override;
     double timeOfDay() override;
 
-    void present(const Screen& screen);
     // Presents unless the window already shows this screen.
     void presentIfChanged(const Screen& screen);
 
