@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "display/machine.h"
 #include "keyScript.h"
 
 namespace rozed {
@@ -148,10 +149,10 @@ std::optional<KeyValue> RecordingHost::nextKey(const Screen& screen) {
 }
 
 double RecordingHost::timeOfDay() {
-    // The machine seeds its generator from this same product; the replay
-    // hands the seed over instead of a time.
+    // The machine seeds its generator from this time; the replay hands the
+    // seed over instead of a time.
     const double t = inner_.timeOfDay();
-    recorder_.seed(static_cast<std::uint64_t>(t * 1000.0));
+    recorder_.seed(seedFromTimeOfDay(t));
     return t;
 }
 

@@ -345,7 +345,7 @@ void Machine::idlePause(int counts) {
 }
 
 void Machine::seedRandomFromClock() {
-    random_.seed(fixedSeed_ ? *fixedSeed_ : static_cast<std::uint64_t>(host_.timeOfDay() * 1000.0));
+    random_.seed(fixedSeed_ ? *fixedSeed_ : seedFromTimeOfDay(host_.timeOfDay()));
 }
 
 }  // namespace rozed

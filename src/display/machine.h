@@ -31,6 +31,10 @@ constexpr double ticksPerSecond = 18.2;
 // Line styles: the most significant bit governs a line's first pixel.
 constexpr std::uint16_t solidLine = 0xFFFF;
 
+// The random generator's seed from the clock: the host's time of day in
+// milliseconds. A recorder of the game's keys records the same value.
+inline std::uint64_t seedFromTimeOfDay(double seconds) { return static_cast<std::uint64_t>(seconds * 1000.0); }
+
 // Where the game's files really live. The game names every file as one of
 // its current directory; the machine maps each name to one of two
 // directories: the saves directory holds what the game writes (saved games,
