@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "display/machine.h"
+#include "machine/machine.h"
 #include "game/game.h"
 #include "headlessHost.h"
 

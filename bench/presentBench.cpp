@@ -2,7 +2,7 @@
 // scaling into the window's surface and its update, as without a GPU.
 #include <benchmark/benchmark.h>
 
-#include "display/screen.h"
+#include "machine/screen.h"
 #include "offscreenPresent.h"
 
 namespace rozed {

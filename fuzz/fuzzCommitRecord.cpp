@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "display/commitRecord.h"
-#include "display/failure.h"
-#include "display/savesDirectory.h"
+#include "machine/commitRecord.h"
+#include "machine/failure.h"
+#include "machine/savesDirectory.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "display/music.h"
+#include "machine/music.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     rozed::MusicSettings settings;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "display/image.h"
-#include "display/screen.h"
+#include "machine/image.h"
+#include "machine/screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> file(data, size);

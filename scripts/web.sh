@@ -27,7 +27,7 @@ fi
 
 # The asset compiler and the data directory, built natively once.
 cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_SDL=OFF -DROZED_TESTS=OFF > /dev/null
-cmake --build "$out/native" --target gamedata rozed_display rozed-headless
+cmake --build "$out/native" --target gamedata rozed_machine rozed-headless
 
 # emscripten, offline: its cache (system libraries, built on the first link)
 # lives in the build tree and is never downloaded.

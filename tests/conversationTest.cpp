@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "display/items.h"
+#include "machine/items.h"
 
 namespace rozed {
 namespace {

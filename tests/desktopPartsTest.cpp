@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "display/screen.h"
+#include "machine/screen.h"
 #include "headlessHost.h"
 #include "keyScript.h"
 #include "options.h"

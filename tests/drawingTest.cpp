@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "display/failure.h"
-#include "display/machine.h"
+#include "machine/failure.h"
+#include "machine/machine.h"
 #include "headlessHost.h"
 
 namespace rozed {

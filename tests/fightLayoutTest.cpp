@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "display/machine.h"
+#include "machine/machine.h"
 #include "headlessHost.h"
 #include "world/gameState.h"
 

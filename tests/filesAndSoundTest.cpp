@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "display/failure.h"
-#include "display/items.h"
-#include "display/machine.h"
+#include "machine/failure.h"
+#include "machine/items.h"
+#include "machine/machine.h"
 #include "headlessHost.h"
 #include "keyScript.h"
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "display/image.h"
-#include "display/screen.h"
+#include "machine/image.h"
+#include "machine/screen.h"
 
 namespace rozed {
 namespace {

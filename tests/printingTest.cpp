@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "display/machine.h"
+#include "machine/machine.h"
 #include "headlessHost.h"
 
 namespace rozed {

@@ -17,10 +17,10 @@
 #include <sstream>
 #include <thread>
 
-#include "display/commitRecord.h"
-#include "display/failure.h"
-#include "display/machine.h"
-#include "display/savesDirectory.h"
+#include "machine/commitRecord.h"
+#include "machine/failure.h"
+#include "machine/machine.h"
+#include "machine/savesDirectory.h"
 #include "headlessHost.h"
 #include "scenario.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "game/game.h"
 #include "headlessHost.h"
 #include "keyScript.h"

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "display/image.h"
-#include "display/screen.h"
+#include "machine/image.h"
+#include "machine/screen.h"
 #include "pngFile.h"
 
 namespace {
@@ -211,7 +211,7 @@ int compileFont(const std::string& path, const std::string& outPath) {
         if (!defined[static_cast<std::size_t>(c)]) throw Error{path + ": no glyph for character " + std::to_string(c)};
     std::ostringstream out;
     out << "// Generated from assets/font/font8x8.txt by assetc. Do not edit.\n"
-        << "#include \"display/font.h\"\n\nnamespace rozed {\n\nnamespace {\n"
+        << "#include \"machine/font.h\"\n\nnamespace rozed {\n\nnamespace {\n"
         << "constexpr std::array<std::array<std::uint8_t, 8>, 256> glyphs = {{\n";
     for (const auto& g : glyphs) {
         out << "    {{";

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/key.h"
+#include "machine/key.h"
 
 namespace rozed {
 

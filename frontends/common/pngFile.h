@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "display/screen.h"
+#include "machine/screen.h"
 
 namespace rozed {
 

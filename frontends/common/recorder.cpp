@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "display/machine.h"
+#include "machine/machine.h"
 #include "keyScript.h"
 
 namespace rozed {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "display/host.h"
+#include "machine/host.h"
 
 namespace rozed {
 

@@ -8,7 +8,7 @@
 
 #include "atlasSheet.h"
 #include "atlasStage.h"
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "pngFile.h"
 #include "shell/shell.h"
 #include "world/placeTable.h"

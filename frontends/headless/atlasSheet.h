@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "display/font.h"
-#include "display/screen.h"
+#include "machine/font.h"
+#include "machine/screen.h"
 #include "pngFile.h"
 
 namespace rozed {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "atlasSheet.h"
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "encounters/encounters.h"
 #include "headlessHost.h"
 #include "pngFile.h"

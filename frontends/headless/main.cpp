@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "atlas.h"
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "game/game.h"
 #include "headlessHost.h"
 #include "keyScript.h"

@@ -1,6 +1,6 @@
 #include "session.h"
 
-#include "display/failure.h"
+#include "machine/failure.h"
 
 namespace rozed {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <span>
 
-#include "display/image.h"
-#include "display/items.h"
+#include "machine/image.h"
+#include "machine/items.h"
 
 namespace rozed {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "game/game.h"
 #include "options.h"
 #include "paths.h"

@@ -4,7 +4,7 @@
 // benchmarks; nothing of SDL shows through.
 #include <memory>
 
-#include "display/screen.h"
+#include "machine/screen.h"
 
 namespace rozed {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/screen.h"
+#include "machine/screen.h"
 
 namespace rozed {
 

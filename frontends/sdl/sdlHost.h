@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "display/host.h"
-#include "display/screen.h"
+#include "machine/host.h"
+#include "machine/screen.h"
 #include "sdlAudio.h"
 #include "sdlPresenter.h"
 #include "settings.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/screen.h"
+#include "machine/screen.h"
 #include "screenScaler.h"
 
 namespace rozed {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "game/game.h"
 #include "saveImport.h"
 #include "webHost.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <vector>
 
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "game/game.h"
 #include "shell/saves.h"
 

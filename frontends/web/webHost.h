@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "display/host.h"
-#include "display/screen.h"
+#include "machine/host.h"
+#include "machine/screen.h"
 
 namespace rozed {
 

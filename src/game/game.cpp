@@ -1,6 +1,6 @@
 #include "game/game.h"
 
-#include "display/failure.h"
+#include "machine/failure.h"
 
 namespace rozed {
 

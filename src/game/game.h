@@ -4,7 +4,7 @@
 // next. One dispatcher runs them in turn, so a million keys into a game the
 // stack is as deep as at the first. Only routines that really return (the
 // press-space prompt, picture drawing, ...) are ordinary calls.
-#include "display/machine.h"
+#include "machine/machine.h"
 #include "world/gameState.h"
 
 namespace rozed {

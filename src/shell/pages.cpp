@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "shell/shell.h"
 
 namespace rozed {

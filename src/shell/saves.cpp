@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "shell/shell.h"
 #include "world/mainLoop.h"
 #include "world/placeTable.h"

@@ -1,6 +1,6 @@
 #include "world/gameState.h"
 
-#include "display/items.h"
+#include "machine/items.h"
 
 namespace rozed {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "display/key.h"
+#include "machine/key.h"
 
 namespace rozed {
 

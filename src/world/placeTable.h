@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "display/image.h"
-#include "display/machine.h"
+#include "machine/image.h"
+#include "machine/machine.h"
 
 namespace rozed {
 

@@ -14,7 +14,7 @@
 #include <random>
 #include <string>
 
-#include "display/failure.h"
+#include "machine/failure.h"
 #include "game/game.h"
 #include "headlessHost.h"
 #include "world/gameState.h"

@@ -1,11 +1,11 @@
-#include "display/machine.h"
+#include "machine/machine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "display/failure.h"
-#include "display/font.h"
+#include "machine/failure.h"
+#include "machine/font.h"
 
 namespace rozed {
 

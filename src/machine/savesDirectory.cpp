@@ -1,4 +1,4 @@
-#include "display/savesDirectory.h"
+#include "machine/savesDirectory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "display/commitRecord.h"
-#include "display/failure.h"
-#include "display/items.h"
+#include "machine/commitRecord.h"
+#include "machine/failure.h"
+#include "machine/items.h"
 
 namespace rozed {
 

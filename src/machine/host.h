@@ -4,7 +4,7 @@
 // headless driver, tests) shows and sounds exactly the same game.
 #include <optional>
 
-#include "display/key.h"
+#include "machine/key.h"
 
 namespace rozed {
 

@@ -2,7 +2,7 @@
 // The directory saved games live in, as a save and a load reach it: every
 // file is opened without following a link or waiting on a FIFO, new files
 // are written to fresh temporaries and moved into place together under a
-// commit record (display/commitRecord.h), and every step that must last is
+// commit record (machine/commitRecord.h), and every step that must last is
 // synced before the next one relies on it. One copy of the game at a time
 // works in the directory: it holds the directory's lock while it is open.
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "display/image.h"
+#include "machine/image.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "display/screen.h"
+#include "machine/screen.h"
 
 namespace rozed {
 

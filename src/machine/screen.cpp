@@ -1,6 +1,6 @@
-#include "display/screen.h"
+#include "machine/screen.h"
 
-#include "display/font.h"
+#include "machine/font.h"
 
 namespace rozed {
 

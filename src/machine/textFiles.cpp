@@ -3,8 +3,8 @@
 // then replace the old ones through the saves directory's commit.
 #include <string>
 
-#include "display/failure.h"
-#include "display/machine.h"
+#include "machine/failure.h"
+#include "machine/machine.h"
 
 namespace rozed {
 

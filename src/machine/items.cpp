@@ -1,10 +1,10 @@
-#include "display/items.h"
+#include "machine/items.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "display/failure.h"
+#include "machine/failure.h"
 
 namespace rozed {
 

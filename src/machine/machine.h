@@ -12,15 +12,15 @@
 #include <string>
 #include <string_view>
 
-#include "display/host.h"
-#include "display/commitRecord.h"
-#include "display/image.h"
-#include "display/items.h"
-#include "display/key.h"
-#include "display/music.h"
-#include "display/random.h"
-#include "display/savesDirectory.h"
-#include "display/screen.h"
+#include "machine/host.h"
+#include "machine/commitRecord.h"
+#include "machine/image.h"
+#include "machine/items.h"
+#include "machine/key.h"
+#include "machine/music.h"
+#include "machine/random.h"
+#include "machine/savesDirectory.h"
+#include "machine/screen.h"
 
 namespace rozed {
 

@@ -1,4 +1,4 @@
-#include "display/commitRecord.h"
+#include "machine/commitRecord.h"
 
 #include <array>
 #include <charconv>
