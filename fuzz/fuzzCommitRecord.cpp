@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "machine/commitRecord.h"
+#include "machine/storage/commitRecord.h"
 #include "machine/failure.h"
-#include "machine/savesDirectory.h"
+#include "machine/storage/savesDirectory.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         rozed::SavesDirectory saves(dir);
         if (saves.settle("game1") == rozed::SavesDirectory::Settled::broken) return 0;
-    } catch (const rozed::DisplayFailure&) {
+    } catch (const rozed::MachineFailure&) {
         return 0;
     }
     // Undone: the old pair stands. Finished: every file the record names is

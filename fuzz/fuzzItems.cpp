@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (i % 3 == 2) (void)reader.readNumber();
             else (void)reader.readText();
         }
-    } catch (const rozed::DisplayFailure&) {
+    } catch (const rozed::MachineFailure&) {
     }
     return 0;
 }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         rozed::runGame(*game, {rozed::loadGame});
     } catch (const rozed::StopRequest&) {
-    } catch (const rozed::DisplayFailure&) {
+    } catch (const rozed::MachineFailure&) {
         // With no pictures here, a load that worked fails at the drawing, after the trap.
     }
     const rozed::GameState& s = game->s;

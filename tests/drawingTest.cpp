@@ -116,10 +116,10 @@ TEST_F(Drawing, CapturesAndPutsAreClippedAtTheEdgeAndRefusedWhenTooLargeOrOffScr
     EXPECT_EQ(size.width, 26);
     m.putImage(295, 41, buffer, PutMode::copy);
     std::array<std::uint8_t, 100> small{};
-    EXPECT_THROW(m.captureRect(0, 0, 40, 40, small), DisplayFailure);
-    EXPECT_THROW(m.putImage(320, 0, buffer, PutMode::copy), DisplayFailure);
+    EXPECT_THROW(m.captureRect(0, 0, 40, 40, small), MachineFailure);
+    EXPECT_THROW(m.putImage(320, 0, buffer, PutMode::copy), MachineFailure);
     std::array<std::uint8_t, 8> broken{0xFF, 0x00, 0x30, 0x00};  // claims more rows than it holds
-    EXPECT_THROW(m.putImage(0, 0, broken, PutMode::copy), DisplayFailure);
+    EXPECT_THROW(m.putImage(0, 0, broken, PutMode::copy), MachineFailure);
 }
 
 class PictureFiles : public Drawing {
@@ -173,13 +173,13 @@ TEST_F(PictureFiles, DamagedOrOversizedPicturesAreFailuresThatNameTheFile) {
         try {
             m.loadPicture(c.name, buffer);
             ADD_FAILURE() << c.name << " loaded";
-        } catch (const DisplayFailure& f) {
+        } catch (const MachineFailure& f) {
             EXPECT_NE(std::string(f.what()).find(c.name), std::string::npos) << f.what();
             EXPECT_NE(std::string(f.what()).find(c.reason), std::string::npos) << f.what();
         }
     }
-    EXPECT_THROW(m.loadPicture("missing.dat", buffer), DisplayFailure);
-    EXPECT_THROW(m.loadPicture("../etc.dat", buffer), DisplayFailure);
+    EXPECT_THROW(m.loadPicture("missing.dat", buffer), MachineFailure);
+    EXPECT_THROW(m.loadPicture("../etc.dat", buffer), MachineFailure);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(Items, QuotedTextsKeepCommasAndBlanksAndEmptyLinesAreNoItems) {
     EXPECT_EQ(r.readNumber(), -3);
     EXPECT_EQ(r.readNumber(), 4.5);
     EXPECT_TRUE(r.atEnd());
-    EXPECT_THROW(r.readText(), DisplayFailure);
+    EXPECT_THROW(r.readText(), MachineFailure);
 }
 
 TEST(Items, DamagedItemsAreRefused) {
@@ -35,11 +35,11 @@ TEST(Items, DamagedItemsAreRefused) {
     for (const Case c : {Case{"abc", true}, Case{"", false}, Case{"\"open", false}, Case{"12x", true}, Case{",", true},
                          Case{"1e999", true}}) {
         ItemReader r(c.text);
-        EXPECT_THROW(c.number ? (void)r.readNumber() : (void)r.readText(), DisplayFailure) << c.text;
+        EXPECT_THROW(c.number ? (void)r.readNumber() : (void)r.readText(), MachineFailure) << c.text;
     }
     const std::string tooLong(300, 'a');
     ItemReader longOne(tooLong);
-    EXPECT_THROW(longOne.readText(), DisplayFailure);
+    EXPECT_THROW(longOne.readText(), MachineFailure);
     EXPECT_FALSE(checkTextBytes(std::string("a\0b", 3)).empty());
     EXPECT_TRUE(checkTextBytes("plain, text\r\n").empty());
 }
@@ -74,13 +74,13 @@ TEST(Files, WritesReplaceTheOldFileOnlyWhenCommittedAndUnsafeNamesAreRefused) {
     m.openTextFile("game1.sav", false);
     EXPECT_EQ(m.readNumber(), 1);
     EXPECT_EQ(m.readText(), "new");
-    EXPECT_THROW(m.readText(), DisplayFailure);  // and the failed read closed the file
+    EXPECT_THROW(m.readText(), MachineFailure);  // and the failed read closed the file
     m.openTextFile("game1.sav", false);
     m.closeTextFile();
     for (const char* name : {"../game1.sav", "a/b", "c:game", "..", "", "sub\\x"})
-        EXPECT_THROW(m.openTextFile(name, true), DisplayFailure) << name;
+        EXPECT_THROW(m.openTextFile(name, true), MachineFailure) << name;
     std::filesystem::create_directory("folder.sav");
-    EXPECT_THROW(m.openTextFile("folder.sav", false), DisplayFailure);
+    EXPECT_THROW(m.openTextFile("folder.sav", false), MachineFailure);
     std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
 }
@@ -104,7 +104,7 @@ TEST(Files, SavedGamesLiveInTheSavesDirectoryAndEverythingElseInTheData) {
     m.openTextFile("data1", false);
     EXPECT_EQ(m.readText(), "from the data");
     m.closeTextFile();
-    EXPECT_THROW(m.openTextFile("game2.sav", false), DisplayFailure);
+    EXPECT_THROW(m.openTextFile("game2.sav", false), MachineFailure);
     m.openTextFile("game2.sav", true);
     m.writeRecord({std::string_view("saved")});
     m.closeTextFile();
@@ -118,7 +118,7 @@ TEST(Files, SavedGamesLiveInTheSavesDirectoryAndEverythingElseInTheData) {
     host.keep = false;
     m.openTextFile("game3.obj", true);
     m.closeTextFile();
-    EXPECT_THROW(m.commitWrites(), DisplayFailure);
+    EXPECT_THROW(m.commitWrites(), MachineFailure);
     std::filesystem::remove_all(root);
 }
 
@@ -148,7 +148,7 @@ TEST(Sound, OctaveThreeIsMiddleCWithA440AndSettingsCarryOver) {
     m.playMusic("o3 l4 c c l2 a");
     m.playMusic("a");  // octave and length stay in force
     EXPECT_EQ(host.soundLog(), "tone 261.63 0.4375\ntone 261.63 0.4375\ntone 440 0.875\ntone 440 0.875\n");
-    EXPECT_THROW(m.playTone(20, 1), DisplayFailure);
+    EXPECT_THROW(m.playTone(20, 1), MachineFailure);
 }
 
 TEST(Random, DrawsStayBelowNAndZeroGivesZero) {

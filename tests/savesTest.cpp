@@ -17,10 +17,10 @@
 #include <sstream>
 #include <thread>
 
-#include "machine/commitRecord.h"
+#include "machine/storage/commitRecord.h"
 #include "machine/failure.h"
 #include "machine/machine.h"
-#include "machine/savesDirectory.h"
+#include "machine/storage/savesDirectory.h"
 #include "headlessHost.h"
 #include "scenario.h"
 
@@ -264,9 +264,9 @@ TEST(Files, DataFilesMayBeLinksButAFifoAmongThemIsNeverWaitedOn) {
         MachineIn copy(data.path());
         copy.m.openTextFile("story2.txt", false);
         EXPECT_EQ(copy.m.readText(), "linked page");
-        EXPECT_THROW(copy.m.openTextFile("story3.txt", false), DisplayFailure);
+        EXPECT_THROW(copy.m.openTextFile("story3.txt", false), MachineFailure);
         std::array<std::uint8_t, 64> buffer{};
-        EXPECT_THROW(copy.m.loadPicture("tree1.dat", buffer), DisplayFailure);
+        EXPECT_THROW(copy.m.loadPicture("tree1.dat", buffer), MachineFailure);
     });
 }
 
@@ -294,7 +294,7 @@ TEST(SavedGames, AFileSwappedForAFifoUnderALoadNeverHangsIt) {
                 EXPECT_EQ(m.readNumber(), 19);
                 m.closeTextFile();
                 ++read;
-            } catch (const DisplayFailure&) {
+            } catch (const MachineFailure&) {
                 ++refused;
             }
     });
@@ -320,7 +320,7 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
             }
             try {
                 m.commitWrites();
-            } catch (const DisplayFailure&) {  // the other copy held the lock too long: nothing changed
+            } catch (const MachineFailure&) {  // the other copy held the lock too long: nothing changed
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(3));  // a player types the next number
         }
@@ -339,7 +339,7 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
                 m.openTextFile("game7.obj", false);
                 EXPECT_EQ(m.readText(), sav);
                 ++loads;
-            } catch (const DisplayFailure&) {  // before the first save
+            } catch (const MachineFailure&) {  // before the first save
             }
     });
     stop = true;

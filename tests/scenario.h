@@ -70,7 +70,7 @@ struct Scenario {
             runGame(*game, first);
             ended = true;
         } catch (const StopRequest&) {
-        } catch (const DisplayFailure& f) {
+        } catch (const MachineFailure& f) {
             failure = f.what();
         }
         return *this;

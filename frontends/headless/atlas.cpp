@@ -33,7 +33,7 @@ bool shootPlace(Game& g, int location, PlaceShot& shot) {
     try {
         runGame(g, {drawPlace});
     } catch (const StopRequest&) {
-    } catch (const DisplayFailure& f) {
+    } catch (const MachineFailure& f) {
         std::cerr << "rozed-headless: place " << placeText(location) << ": " << f.what() << "\n";
         return false;
     }
@@ -125,7 +125,7 @@ int writeAtlas(Game& g, const std::string& outDir) {
         g.m.setGraphicsMode();
         g.m.setPalette(0, 1);
         loadPlayPictures(g);
-    } catch (const DisplayFailure& f) {
+    } catch (const MachineFailure& f) {
         std::cerr << "rozed-headless: " << f.what() << "\n";
         return 1;
     }

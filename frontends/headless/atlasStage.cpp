@@ -138,7 +138,7 @@ int fightSheet(const std::string& outDir) {
             bool made = false;
             try {
                 made = seed && stageFight(monster, *seed, c, shot);
-            } catch (const DisplayFailure& f) {
+            } catch (const MachineFailure& f) {
                 std::cerr << "rozed-headless: " << f.what() << "\n";
             }
             const int width = c.killed ? wholeWidth : closeWidth;
@@ -201,7 +201,7 @@ int heroSheet(const std::string& outDir) {
                                   PutMode::orMode);
                 }
                 sheet.paste(st.shot(), b.x - cropLeft, cropY, cropW, cropH, scale, x, y + 12);
-            } catch (const DisplayFailure& f) {
+            } catch (const MachineFailure& f) {
                 std::cerr << "rozed-headless: " << b.name << ": " << f.what() << "\n";
                 ++failures;
             }

@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     try {
         runGame(*game, {programStart});
     } catch (const StopRequest&) {
-    } catch (const DisplayFailure& failure) {
+    } catch (const MachineFailure& failure) {
         std::cerr << "rozed-headless: " << failure.what() << "\n";
         status = 1;
     }

@@ -72,7 +72,7 @@ void Session::run(Next first, void (*prepare)(Game&)) {
         if (prepare) prepare(*game_);
         runGame(*game_, first);
     } catch (const StopRequest&) {
-    } catch (const DisplayFailure& f) {
+    } catch (const MachineFailure& f) {
         failure_ = f.what();
     }
     if (choose_) {

@@ -79,7 +79,7 @@ int play(Machine& machine) {
         runGame(*game, {programStart});
     } catch (const StopRequest&) {
         return 0;
-    } catch (const DisplayFailure& failure) {
+    } catch (const MachineFailure& failure) {
         std::cerr << "rozed: " << failure.what() << "\n";
         try {
             showFailure(machine, failure.what());

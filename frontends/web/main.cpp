@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     try {
         runGame(*game, {programStart});
     } catch (const StopRequest&) {
-    } catch (const DisplayFailure& f) {
+    } catch (const MachineFailure& f) {
         failure = f.what();
     }
     host.ended(failure);

@@ -108,7 +108,7 @@ ImportResult importSaves(const fs::path& staged, const fs::path& dataDir, const 
         pair.machine.setFilePlaces({dataDir, staged});
         try {
             readSavedGame(pair.game, number);
-        } catch (const DisplayFailure& failure) {
+        } catch (const MachineFailure& failure) {
             return {false, false, std::string("Not imported: ") + failure.what() + "."};
         }
     }
@@ -119,7 +119,7 @@ ImportResult importSaves(const fs::path& staged, const fs::path& dataDir, const 
         game->machine.setFilePlaces({dataDir, savesDir});
         try {
             saveGame(game->game);
-        } catch (const DisplayFailure&) {
+        } catch (const MachineFailure&) {
         } catch (const StopRequest&) {
         }
         if (game->host.saves() != 1)

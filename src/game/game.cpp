@@ -8,7 +8,7 @@ void runGame(Game& g, Next next) {
     while (next.entry) {
         try {
             next = next.entry(g);
-        } catch (const DisplayFailure&) {
+        } catch (const MachineFailure&) {
             g.m.closeTextFile();
             g.m.discardWrites();
             if (!g.failureTrap.entry || g.keysAtLastFailure == g.m.keysRead()) throw;

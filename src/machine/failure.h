@@ -7,9 +7,9 @@
 
 namespace rozed {
 
-class DisplayFailure : public std::runtime_error {
+class MachineFailure : public std::runtime_error {
 public:
-    explicit DisplayFailure(const std::string& message) : std::runtime_error(message) {}
+    explicit MachineFailure(const std::string& message) : std::runtime_error(message) {}
 };
 
 }  // namespace rozed

@@ -45,31 +45,31 @@ void ItemReader::passSeparator() {
 }
 
 std::string ItemReader::readText() {
-    if (atEnd()) throw DisplayFailure("ends before all its items are read");
+    if (atEnd()) throw MachineFailure("ends before all its items are read");
     std::size_t start = at_;
     std::size_t end;
     if (text_[at_] == '"') {
         start = ++at_;
         while (at_ < text_.size() && text_[at_] != '"' && !isLineEnd(text_[at_])) ++at_;
-        if (at_ >= text_.size() || text_[at_] != '"') throw DisplayFailure("holds a quoted text that is not closed");
+        if (at_ >= text_.size() || text_[at_] != '"') throw MachineFailure("holds a quoted text that is not closed");
         end = at_++;
     } else {
         while (at_ < text_.size() && text_[at_] != ',' && !isLineEnd(text_[at_]) && text_[at_] != dosEndOfFile) ++at_;
         end = at_;
     }
-    if (end - start > maxItemLength) throw DisplayFailure("holds an item longer than 255 characters");
+    if (end - start > maxItemLength) throw MachineFailure("holds an item longer than 255 characters");
     std::string item(text_.substr(start, end - start));
     passSeparator();
     return item;
 }
 
 double ItemReader::readNumber() {
-    if (atEnd()) throw DisplayFailure("ends before all its items are read");
+    if (atEnd()) throw MachineFailure("ends before all its items are read");
     const std::size_t start = at_;
     while (at_ < text_.size() && text_[at_] != ',' && !isLineEnd(text_[at_]) && text_[at_] != dosEndOfFile) ++at_;
     std::string_view field = text_.substr(start, at_ - start);
     while (!field.empty() && isBlank(field.back())) field.remove_suffix(1);
-    if (field.size() > 40) throw DisplayFailure("holds a number that is too long");
+    if (field.size() > 40) throw MachineFailure("holds a number that is too long");
     // [+-]digits[.digits][E[+-]digits], nothing else.
     std::size_t i = 0;
     auto digits = [&] {
@@ -85,9 +85,9 @@ double ItemReader::readNumber() {
         if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
         if (digits() == 0) count = 0;
     }
-    if (count == 0 || i != field.size()) throw DisplayFailure("holds a text where a number belongs");
+    if (count == 0 || i != field.size()) throw MachineFailure("holds a text where a number belongs");
     const double value = std::strtod(std::string(field).c_str(), nullptr);
-    if (!std::isfinite(value) || std::fabs(value) > 1e30) throw DisplayFailure("holds a number out of range");
+    if (!std::isfinite(value) || std::fabs(value) > 1e30) throw MachineFailure("holds a number out of range");
     passSeparator();
     return value;
 }

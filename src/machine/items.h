@@ -25,7 +25,7 @@ std::string_view checkTextBytes(std::string_view bytes);
 class ItemReader {
 public:
     explicit ItemReader(std::string_view text) : text_(text) {}
-    // Each throws DisplayFailure with a short reason when the file ends before
+    // Each throws MachineFailure with a short reason when the file ends before
     // the item or the item is damaged.
     std::string readText();
     double readNumber();

@@ -27,7 +27,7 @@ void Machine::fail(std::string_view file, std::string_view what) const {
     std::string message(file);
     if (!message.empty()) message += ": ";
     message += what;
-    throw DisplayFailure(message);
+    throw MachineFailure(message);
 }
 
 // ---- modes and colours ----
@@ -245,7 +245,7 @@ double Machine::inputNumber(std::string_view prompt) {
             if (answer.empty()) return 0;
             const double value = reader.readNumber();
             if (reader.atEnd()) return value;
-        } catch (const DisplayFailure&) {
+        } catch (const MachineFailure&) {
         }
         printText("?Redo from start", true);
     }

@@ -13,13 +13,13 @@
 #include <string_view>
 
 #include "machine/host.h"
-#include "machine/commitRecord.h"
+#include "machine/storage/commitRecord.h"
 #include "machine/image.h"
 #include "machine/items.h"
 #include "machine/key.h"
 #include "machine/music.h"
 #include "machine/random.h"
-#include "machine/savesDirectory.h"
+#include "machine/storage/savesDirectory.h"
 #include "machine/screen.h"
 
 namespace rozed {

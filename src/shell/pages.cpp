@@ -39,7 +39,7 @@ template <class Page>
 Next showPage(Game& g, Page page) {
     try {
         return page(g);
-    } catch (const DisplayFailure&) {
+    } catch (const MachineFailure&) {
         if (!g.failureTrap.entry) throw;
         g.m.closeTextFile();
         return backToMenu(g);

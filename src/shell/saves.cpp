@@ -18,7 +18,7 @@ namespace {
 // "." and ".." name the directory itself and its parent, never a saved game;
 // a number that holds a path is refused by the machine.
 void checkGameNumber(const std::string& number) {
-    if (number == "." || number == "..") throw DisplayFailure(number + ": names no saved game");
+    if (number == "." || number == "..") throw MachineFailure(number + ": names no saved game");
 }
 std::string saveFileName(const std::string& number) {
     checkGameNumber(number);
@@ -54,7 +54,7 @@ Next loadFailed(Game& g) {
 
 // Each value is checked as it is read, so a damaged file is refused at its
 // first bad value; the values read before it keep their new values.
-[[noreturn]] void damaged(const std::string& file) { throw DisplayFailure(file + ": holds a value that no saved game holds"); }
+[[noreturn]] void damaged(const std::string& file) { throw MachineFailure(file + ": holds a value that no saved game holds"); }
 
 int wholeNumber(Machine& m, const std::string& file, double low, double high) {
     const double v = m.readNumber();
@@ -144,7 +144,7 @@ Next saveGame(Game& g) {
     if (number.empty()) return mainLoop;
     try {
         writeSavedGame(g, number);
-    } catch (const DisplayFailure&) {
+    } catch (const MachineFailure&) {
         // Nothing was replaced and nothing in the game changed.
         m.discardWrites();
         m.printText("save failed...", true);

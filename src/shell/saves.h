@@ -12,7 +12,7 @@ Next deathSequence(Game& g);
 Next deathMenu(Game& g);
 // Reads the pair of the game number into the state by the load's rules: each
 // value checked as it is read, the values before a bad one kept. Throws
-// DisplayFailure when the pair is missing, damaged or half-saved.
+// MachineFailure when the pair is missing, damaged or half-saved.
 void readSavedGame(Game& g, const std::string& number);
 
 }  // namespace rozed

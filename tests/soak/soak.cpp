@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
             } catch (const Broken& b) {
                 std::printf("BROKEN seed=%zu after %zu keys: %s\n", seed, host.keys(), b.what.c_str());
                 status = 1;
-            } catch (const DisplayFailure& f) {
+            } catch (const MachineFailure& f) {
                 std::printf("BROKEN seed=%zu after %zu keys: a failure escaped: %s\n", seed, host.keys(), f.what());
                 status = 1;
             } catch (const StopRequest&) {

@@ -95,7 +95,7 @@ std::string Machine::readText() {
     if (!file_.open || file_.forWriting) fail("", "no file open for reading");
     try {
         return file_.reader->readText();
-    } catch (const DisplayFailure& f) {
+    } catch (const MachineFailure& f) {
         const std::string name = file_.name;
         closeTextFile();  // a failed read leaves no file open
         fail(name, f.what());
@@ -106,7 +106,7 @@ double Machine::readNumber() {
     if (!file_.open || file_.forWriting) fail("", "no file open for reading");
     try {
         return file_.reader->readNumber();
-    } catch (const DisplayFailure& f) {
+    } catch (const MachineFailure& f) {
         const std::string name = file_.name;
         closeTextFile();
         fail(name, f.what());
@@ -144,7 +144,7 @@ void Machine::commitWrites() {
         try {
             SavesDirectory dir(places_.saves);
             dir.commit(stemOf(pending_[0].name), std::span(files.data(), pendingCount_));
-        } catch (const DisplayFailure&) {
+        } catch (const MachineFailure&) {
             discardWrites();
             throw;
         }

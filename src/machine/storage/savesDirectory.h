@@ -2,7 +2,7 @@
 // The directory saved games live in, as a save and a load reach it: every
 // file is opened without following a link or waiting on a FIFO, new files
 // are written to fresh temporaries and moved into place together under a
-// commit record (machine/commitRecord.h), and every step that must last is
+// commit record (machine/storage/commitRecord.h), and every step that must last is
 // synced before the next one relies on it. One copy of the game at a time
 // works in the directory: it holds the directory's lock while it is open.
 #include <filesystem>
@@ -14,7 +14,7 @@ namespace rozed {
 
 class SavesDirectory {
 public:
-    // Opens the directory and takes its lock; throws DisplayFailure when
+    // Opens the directory and takes its lock; throws MachineFailure when
     // either cannot be had.
     explicit SavesDirectory(const std::filesystem::path& dir);
     ~SavesDirectory();
@@ -30,14 +30,14 @@ public:
     // record was in place, or throws away one that never got that far. Broken
     // when a record stands that can be neither finished nor undone (its files
     // were changed by hand): the files do not belong together. Throws
-    // DisplayFailure when the directory cannot be read or changed.
+    // MachineFailure when the directory cannot be read or changed.
     Settled settle(std::string_view stem);
 
     struct NewFile {
         std::string_view name;
         std::string_view bytes;
     };
-    // Replaces the files, all of one stem, as one. Throws DisplayFailure when
+    // Replaces the files, all of one stem, as one. Throws MachineFailure when
     // the old files still stand untouched; returns once the new ones have
     // won for good (a load completes what a failure here may leave undone).
     void commit(std::string_view stem, std::span<const NewFile> files);

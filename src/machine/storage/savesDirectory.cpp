@@ -1,4 +1,4 @@
-#include "machine/savesDirectory.h"
+#include "machine/storage/savesDirectory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "machine/commitRecord.h"
+#include "machine/storage/commitRecord.h"
 #include "machine/failure.h"
 #include "machine/items.h"
 
@@ -29,7 +29,7 @@ constexpr auto lockWait = std::chrono::milliseconds(10);
 constexpr mode_t newFileMode = 0666;  // less the umask, as any file the player makes
 
 [[noreturn]] void fail(std::string_view name, std::string_view what) {
-    throw DisplayFailure(std::string(name) + ": " + std::string(what));
+    throw MachineFailure(std::string(name) + ": " + std::string(what));
 }
 
 // Reads an open descriptor to its end, if it is a regular file of at most
@@ -250,7 +250,7 @@ void SavesDirectory::commit(std::string_view stem, std::span<const NewFile> file
             record.files.push_back({std::string(f.name), checkOf(f.bytes)});
         }
         writeFresh(recordTemporary, writeCommitRecord(record));
-    } catch (const DisplayFailure&) {
+    } catch (const MachineFailure&) {
         removeTemporaries(written);
         throw;
     }

@@ -1,4 +1,4 @@
-#include "machine/commitRecord.h"
+#include "machine/storage/commitRecord.h"
 
 #include <array>
 #include <charconv>
