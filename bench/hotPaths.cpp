@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The operations the key loops and the title run over and over.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop window's present, on SDL's off-screen video driver: the
 // scaling into the window's surface and its update, as without a GPU.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Commit records of any bytes. The reader takes only a record exactly as the
 // writer makes it; and a load of the pair beside any record either refuses
 // it, or finds the old pair or the new one whole, never a mix of the two.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The item reader on any bytes: it may refuse them, never crash or run away.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key scripts of any text: parsed or refused with a reason, never more keys than the limit.
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Music strings of any text: every note is audible and every string ends.
 #include <cmath>
 #include <cstddef>

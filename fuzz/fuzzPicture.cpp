@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture files of any bytes: checked as the loader checks them, then drawn
 // and captured in every mode at the screen's corners.
 #include <algorithm>

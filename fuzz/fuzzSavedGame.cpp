@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saved games of any bytes, loaded by the game itself: refused with
 // "load failed..." or loaded, and either way the game keeps its rules.
 #include <cstddef>

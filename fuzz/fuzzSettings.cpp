@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings files of any text: read or refused with the defaults, never a
 // crash; what is read writes back as the same settings.
 #include <cstddef>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Included from the top CMakeLists.txt: paths are from the top of the tree.
 
 # ---- install and package: the program, its data, and what a desktop needs

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzzers with clang (address and undefined-behaviour sanitizers
 # on) and runs each for SECONDS seconds (default 30) on its corpus in fuzz/corpus.
 set -euo pipefail

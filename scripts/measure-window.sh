@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the desktop window costs, measured under Xvfb: the time of one present,
 # the latency from a key to the frame it changes, the CPU taken while walking
 # with a key held and while idle in a key wait (with the wake-ups a second),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a configured and built build/ (or
 # ROZED_BUILD_DIR), shows it, and checks that it holds the whole install and
 # depends on runtime libraries only.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the game alone and starts it in a window; the arguments go to the
 # game (try --help). A new build directory gets no tests, so GoogleTest and
 # Benchmark need not be installed; one that test.sh made keeps them.

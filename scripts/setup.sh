@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Shared by play.sh and test.sh: install what is missing, configure and build.
 # ROZED_BUILD_DIR names another build directory (default build/);

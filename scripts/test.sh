@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test but the install's (.ci/run runs
 # those too: ctest -L install).
 # shellcheck source=setup.sh

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game as a web page, in build-web/:
 #   ./scripts/web.sh build   builds index.html (with rozed.js, .wasm, .data) and rozed.html (one file)
 #   ./scripts/web.sh         builds them and serves build-web/ on localhost

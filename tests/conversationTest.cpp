@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the people say: the conversation table the build lays out, and the
 // hints that make the quest learnable from it.
 #include <gtest/gtest.h>

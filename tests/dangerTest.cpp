@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saved games, death and its menu, encounters and combat.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces both programs share: the command line, key scripts and their
 // recorder, the user's directories and the remembered settings.
 #include <gtest/gtest.h>

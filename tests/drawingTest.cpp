@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing: line styles, boxes, circles inside their bounds, image blocks in
 // every put mode, capture, and picture files.
 #include <gtest/gtest.h>

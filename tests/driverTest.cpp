@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless driver as a command-line tool: key scripts in, files out.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fight's layout against our pictures: the monster beside the hero must
 // stand on his line and keep its body off him, or OR-mode mixes the two into
 // one blot. The places are the rules' own; the pictures are the built ones.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text items and records, music strings and tones, random numbers, key scripts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Puts and captures against the plain rule, pixel by pixel: every mode,
 // widths that end inside a byte, blocks that start at every pixel of a byte
 // and blocks that hang over each edge of the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching, the inventory, using objects, the mountain, the boat, and the endgame.
 #include <gtest/gtest.h>
 

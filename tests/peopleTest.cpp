@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Talking, services, riddles and shops, played through the game.
 #include <gtest/gtest.h>
 

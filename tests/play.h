@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Helpers for tests that play one key at a time: a game standing at a place
 // with a state of the test's choosing, and key scripts pressed into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text grid's printing rules: measure-then-wrap, breaking of long items,
 // the number format, scrolling inside the text window, the 8-character field.
 #include <gtest/gtest.h>

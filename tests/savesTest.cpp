@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves that survive a crash, a hostile directory and another copy of the
 // game: the commit record, the settling of a save cut short, planted links
 // and FIFOs, a file swapped under a load, two savers at once.

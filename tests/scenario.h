@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scenario tests drive the real game through the headless host: keys in,
 // then the screen, the transcript, the state and the sound log out.

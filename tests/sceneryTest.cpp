@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scenery as drawn from the shipped pictures. A copy-mode picture replaces
 // its whole rectangle, so the black around its shape (what reaches the box's
 // edge) shows as a box cut into the tree, hill or tower drawn before it. Black

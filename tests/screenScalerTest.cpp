@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's scaling: sharp at whole factors, even rows at 4:3, and a
 // repaint of a few rows that matches the whole picture there.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up, the title, the main menu and the text pages, played through the headless host.
 #include <gtest/gtest.h>
 

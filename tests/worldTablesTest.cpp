@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world's tables checked against themselves: every place drawn by exactly
 // one row, every door and stair leading somewhere drawable, doors that never
 // overlap, rooms with all their strokes, and a few rows checked by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The world in play: drawing places and their flags, the status panel and
 // the key waits' duties, walking and its walls, the screen edges, doors and stairs.
 #include <gtest/gtest.h>

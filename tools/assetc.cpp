@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset compiler. Turns the text sources under assets/ into the files the
 // game reads, refusing with the file and the reason anything that would not fit:
 //   assetc pictures MANIFEST SOURCEDIR OUTDIR   XPM pictures -> picture files

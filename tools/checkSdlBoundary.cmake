@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when an SDL header is included anywhere but the desktop frontend.
 file(GLOB_RECURSE sources ${ROOT}/src/* ${ROOT}/frontends/headless/* ${ROOT}/frontends/common/* ${ROOT}/tools/*.cpp
      ${ROOT}/tests/* ${ROOT}/bench/*)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Key scripts for the headless driver: tokens split by white space, "#" starts
 // a comment to the end of the line; "quoted text" types its characters (\" and

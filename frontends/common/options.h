@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command line of our programs: a table of the options each one takes,
 // read as "--name VALUE" or "--name=VALUE". A mistake comes back as a

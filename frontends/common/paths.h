@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a desktop program keeps its files: its data beside it (in the build
 // tree or the install's share directory), the player's saved games and

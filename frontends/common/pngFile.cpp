@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pngFile.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Writing the screen (or any RGB picture) as a PNG file.
 #include <string>

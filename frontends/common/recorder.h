@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A recorder for bug reports: every key the game reads, and every poll that
 // found none, written as a key script with the run's random seed, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the player changes in the window and finds again next time: full
 // screen, mute and the window's size. Kept as "name = value" lines in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The atlas: every place as a player arriving from the left sees it, a contact
 // sheet of all places, the rooms enlarged, a sheet of every picture file, the

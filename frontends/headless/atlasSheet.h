@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A sheet of RGB pixels that the atlas lays screens and pictures out on.
 #include <iostream>

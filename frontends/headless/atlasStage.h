@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Atlas sheets of what the player sees in play, each screen brought about by
 // the game's own entries on a game of its own: every monster beside the hero

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The host of the headless driver and of the scenario tests: keys from a
 // script, a virtual clock that never sleeps, and a log of every sound.

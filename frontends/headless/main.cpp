@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rozed-headless: the game on a virtual clock, driven by a key script, for
 // tests and for anyone replaying a bug. See README.md for the options.
 #include <cerrno>

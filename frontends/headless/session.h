@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A game played one key at a time by a program, in one of two ways:
 // - pressed from outside: the game runs on a thread of its own and waits at

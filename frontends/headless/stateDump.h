@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game state as JSON, every field under its own name (slot arrays from
 // slot 1, place numbers as numbers: 19, 20.5, 55.1).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rozed: the game in a desktop window. Its data (pictures, pages, data1) is
 // read from the directory given with --data, else from the build tree's
 // "data" beside the program, else from the install's share directory; saved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "offscreenPresent.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The window's presenter in a window of SDL's off-screen video driver: the
 // present measured where there is no display, as without a GPU. For the

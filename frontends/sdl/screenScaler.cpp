@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screenScaler.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screen scaled to a window's size the way a monitor of the time showed
 // it: first by whole pixels, nearest neighbour (sharp), then smoothly to the

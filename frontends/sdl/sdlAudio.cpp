@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdlAudio.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The speaker: square waves queued on an SDL audio device. The device is
 // opened for the first note and closed again once its queue has stood

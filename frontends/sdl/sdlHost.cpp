@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdlHost.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The desktop host: an SDL window showing the 320 x 200 screen at 4:3, a
 // square-wave speaker through SDL audio, and the keyboard translated once

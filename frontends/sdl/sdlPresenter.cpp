@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sdlPresenter.h"
 
 #include <fcntl.h>

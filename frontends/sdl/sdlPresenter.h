@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shows the game's screen in a window at 4:3: scaled once by whole pixels
 // into a texture just large enough for the window, then smoothly to the

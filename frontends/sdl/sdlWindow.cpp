@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host's dealings with the desktop: which display and sound
 // system it uses, and the window's own keys (full screen, mute) with the
 // settings they leave behind.

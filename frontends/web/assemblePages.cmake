@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the two pages from page/: index.html loading rozed.js (with its
 # .wasm and .data beside it), and rozed.html with everything inside.
 # cmake -DPAGE=dir -DBUILT=dir -DOUT=dir -P assemblePages.cmake

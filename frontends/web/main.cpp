@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rozed in the browser: the same game as the desktop's, in a page's canvas.
 // The page passes "--seed N" when its address says ?seed=N.
 #include <emscripten.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "saveImport.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Importing a player's saved games into the saves directory: every pair is
 // first read by the game's own load rules, and only when all are sound is

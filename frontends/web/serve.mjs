@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A static server for the page: node serve.mjs DIR [PORT]. Serves DIR on
 // localhost only, with the types browsers want (application/wasm for the
 // game), and prints the address. Used by scripts/web.sh and the browser test.

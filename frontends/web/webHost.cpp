@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "webHost.h"
 
 #include <emscripten.h>

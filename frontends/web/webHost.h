@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser host: the page's canvas shows the screen, its keydown events
 // become the game's key values, WebAudio sounds the speaker and IndexedDB

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fight: turns of attack, flee, weapon or talk in the text window, each
 // answered by the monster's blow, until the monster dies, the player gets
 // away or the player's health falls below zero.

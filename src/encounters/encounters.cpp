@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "encounters/encounters.h"
 
 #include <algorithm>

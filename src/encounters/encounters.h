@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Monsters met in the open country, and the fight that follows every meeting.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's control flow: every entry (start-up, the main menu, drawPlace,
 // the key waits, each command) does its work and returns the entry to run

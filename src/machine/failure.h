@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one kind of failure the machine layer reports: a file that cannot be
 // opened or ends early, a damaged picture, a value out of range. Before the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The game's own 8 x 8 font. Row bytes, bit 7 is the leftmost pixel.
 #include <array>

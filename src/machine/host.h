@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a frontend provides to the machine layer. Deliberately small: every
 // pixel, glyph and note is worked out by the layer, so every frontend (window,

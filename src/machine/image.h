@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Image blocks: rectangles in the screen's own four-colour layout, as the
 // graphics mode captures and draws them, and picture files holding one.

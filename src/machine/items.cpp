@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/items.h"
 
 #include <cmath>

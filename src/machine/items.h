@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sequential text files as the game reads and writes them.
 // Reading: items are separated by commas or line ends; blanks and line ends

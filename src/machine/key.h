@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A key value as the game reads it: nothing, one character, or code 0
 // followed by a scan code for keys without a character (arrows, F-keys).

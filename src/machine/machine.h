@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The machine the game runs on: screen modes and colours, the text grid with
 // its window, cursor and printing rules, drawing and image blocks, picture

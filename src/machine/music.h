@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Music strings: notes a..g (a following "-" lowers, "+" or "#" raises a
 // semitone), "o n" octave 0..6, "l n" length 1/n of a whole note, "p n" a rest.

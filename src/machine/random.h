@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one random generator of the program: fractions 0 <= r < 1 with the
 // 24-bit precision of a single-precision number.

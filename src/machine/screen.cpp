@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/screen.h"
 
 #include "machine/font.h"

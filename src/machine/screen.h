@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The screen the game draws on: a 320 x 200 four-colour graphics mode with a
 // 40 x 25 character grid over it, and an 80 x 25 sixteen-colour text mode.

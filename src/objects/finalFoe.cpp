@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vaalgerold in his hall: his approach and speech, his blow, the final blow
 // of the Shaft of Light, the gate, and the two endings.
 #include "objects/objects.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The way into the Nether Realm from the mountain top, and the boat across the lake.
 #include "objects/objects.h"
 #include "shell/shell.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching for the hidden things, the inventory, and using objects.
 #include "objects/objects.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Objects and the endgame: the boat, the climb and the ritual on the
 // mountain, the flight with the orb, and the final foe with his gate.

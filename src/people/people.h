@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The people of the land: the talk command dispatches to conversation,
 // the services, the priests' riddles and the shops.

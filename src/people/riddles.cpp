@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five priests and their questions; the right answer wins a rune.
 #include <array>
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Services instead of conversation: the plague healer, the mountain-gear
 // seller, the pub's back room, the boatman and the inn.
 #include "objects/objects.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four shops: the blacksmith, the herbalist, the armoury and the
 // enchanted object shop that assembles the Staff of Void.
 #include <array>

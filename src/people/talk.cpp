@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The talk command: who is at this place, and the seven topics of conversation.
 #include <array>
 #include <string_view>

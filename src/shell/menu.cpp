@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main menu, and the way from it into a new or a saved game.
 #include <array>
 #include <string_view>

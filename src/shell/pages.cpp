@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three text pages of the main menu, shown in the 80-column text mode:
 // the introduction (five story pages), the instructions and the ordering page.
 #include <array>

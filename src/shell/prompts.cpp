@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small waits shared by every part of the game.
 #include "shell/shell.h"
 

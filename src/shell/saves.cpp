@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saved games (a pair of small text files named after the game number the
 // player types), the failure trap the first load sets, death and its menu.
 #include "shell/saves.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The program shell: start-up and title, the main menu, the text pages,
 // and the press-space prompt that every part uses to let a message be read.

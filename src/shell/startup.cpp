@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: seed, conversation table, start values, the title sequence with
 // its music and slide, the credits, then the main menu.
 #include <array>

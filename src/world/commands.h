@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The commands of the main loop that other parts of the game carry out.
 #include "game/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Enter, Climb and Descend: the doors between the outdoor places and the
 // buildings, and the stairs between floors and down under the castle.
 #include "world/commands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "world/gameState.h"
 
 #include "machine/items.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // All that the game knows about the player and the world: one record that
 // lives for the whole run, read and written directly by every part of the game.

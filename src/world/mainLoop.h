@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main loop: the status panel and the four key waits, one for each phase
 // of the walking animation. The key wait of walk phase 1 is the main loop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The places of the world and what each is drawn with: the scene pictures
 // (one file each, a drawing mode and the y it usually stands at), the rows of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "world/rules.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The rules that hold the world together: the walls that stop the player,
 // the doors between outdoor places and buildings, and the stairs.

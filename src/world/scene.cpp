@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "world/scene.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing a place: the panel frames, the sky, the pictures and rooms of the
 // place table and the place flags; then the status panel takes over and adds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "world/walking.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Walking: one step of three pixels with the frame of the walk phase, over a
 // restored background, held by the walls.

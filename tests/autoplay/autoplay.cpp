@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rozed-autoplay: plays the real game from program start to its winning end
 // by pressing keys only, deciding each key from what the game shows: the
 // screen and transcript, and the game state a player sees in the panel and

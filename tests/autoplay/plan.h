@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A step of the autoplayer's plan, as a coroutine: it runs when awaited,
 // suspends at every key it presses and resumes when the game reads the

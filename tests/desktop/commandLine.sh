@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # rozed as a new user meets it on the command line: help, version, mistakes,
 # no display, no data. Usage: commandLine.sh ROZED DATA_DIR
 set -u

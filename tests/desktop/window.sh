@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # rozed in a real window under Xvfb: a game recorded there replays in the
 # headless driver to the same screen and the same saved game; a close right
 # after the Enter of a save lets the save finish; one line about the missing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A save of game 7 (old pair: the fixture game8, new pair: the fixture game1)
 # run under strace, once for every system call the save makes, with that one
 # call killing the game (SIGKILL) or failing with EIO or ENOSPC. After each

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix, checks that everything a desktop
 # needs is there and valid, runs the installed program, and plays a start of
 # the game from the installed data alone.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the README's examples as a reader would type them, from the top of a
 # scratch tree that looks like a built checkout: build/ holds the programs
 # and a copy of the data, the sources are linked in. An example is a run of

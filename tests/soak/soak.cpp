@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rozed-soak: random keys into the real game, weighted towards the game's
 // own keys and with lines typed at its prompts, checking after every key
 // that the game keeps its rules. Any break prints the seed and writes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the tests start Debian's chromium: found on PATH, never downloaded;
 // a sandbox needs a user other than root.
 import { execFileSync } from 'node:child_process';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's figures, measured, never asserted: node figures.mjs BUILD_WEB_DIR [SHOTS_DIR]
 // - the gzip size of each output and of the whole page;
 // - the time from navigation to the title's first frame, on localhost;

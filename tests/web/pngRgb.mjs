@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads the headless driver's screen PNGs (8-bit RGB, not interlaced) into
 // RGBA, to compare with the page's screen pixel for pixel.
 import { readFileSync } from 'node:fs';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in a real browser: Debian's chromium driven by playwright-core.
 // node webTest.mjs BUILD_WEB_DIR (scripts/web.sh test runs it). The headless
 // driver of the same build is the reference: the same keys and seed must

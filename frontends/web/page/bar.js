@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bar under the screen (full screen, mute, the keys, export and import
 // of saved games) and the message log beside it.
 'use strict';

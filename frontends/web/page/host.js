@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's half of the web host: what the game's waits await, the canvas
 // it is shown on, the speaker, and the browser's storage for saved games.
 // The compiled game calls these as Module.rozedHost.*; the bar (bar.js)

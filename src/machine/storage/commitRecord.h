@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The commit record of a save: a small file beside the files a save replaces
 // ("game7.commit" beside "game7.sav" and "game7.obj") that names them with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "machine/storage/savesDirectory.h"
 
 #include <dirent.h>

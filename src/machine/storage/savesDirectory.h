@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The directory saved games live in, as a save and a load reach it: every
 // file is opened without following a link or waiting on a FIFO, new files

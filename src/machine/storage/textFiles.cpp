@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's sequential text files. Files the game reads come whole into
 // memory when opened; files it writes are held in memory until committed,
 // then replace the old ones through the saves directory's commit.
