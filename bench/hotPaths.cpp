@@ -87,21 +87,18 @@ BENCHMARK(titleSlide);
 // The whole title sequence, from program start to its first key read: the
 // pictures loaded, the slide drawn, the credits printed, on a virtual clock.
 void titleSequence(benchmark::State& state) {
-    std::error_code ec;
-    const auto before = std::filesystem::current_path();
-    std::filesystem::current_path(ROZED_DATA_DIR, ec);
     for (auto _ : state) {
         HeadlessHost host;  // no keys: the run stops at the title's prompt
         host.keepSoundLog(false);
         Machine m{host};
+        m.setFilePlaces({ROZED_DATA_DIR, ROZED_DATA_DIR});
         m.fixRandomSeed(1);
         auto game = std::make_unique<Game>(m);
-        try {
-            runGame(*game, {programStart});
-        } catch (const StopRequest&) {
+        if (const PlayEnd end = playToEnd(*game, {programStart}); end.failure) {
+            state.SkipWithError(end.failure->c_str());
+            break;
         }
     }
-    std::filesystem::current_path(before, ec);
 }
 BENCHMARK(titleSequence)->Unit(benchmark::kMicrosecond);
 

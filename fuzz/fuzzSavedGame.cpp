@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "machine/failure.h"
 #include "game/game.h"
 #include "headlessHost.h"
 #include "shell/saves.h"
@@ -20,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::filesystem::path dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("rozed-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
-        std::filesystem::current_path(d);
         return d;
     }();
     // The first byte splits the input into the .sav and the .obj file.
@@ -32,13 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rozed::HeadlessHost host({rozed::KeyValue::character('1'), rozed::KeyValue::character('\r')});
     host.keepSoundLog(false);
     rozed::Machine machine(host);
+    machine.setFilePlaces({dir, dir});
     auto game = std::make_unique<rozed::Game>(machine);
-    try {
-        rozed::runGame(*game, {rozed::loadGame});
-    } catch (const rozed::StopRequest&) {
-    } catch (const rozed::MachineFailure&) {
-        // With no pictures here, a load that worked fails at the drawing, after the trap.
-    }
+    // With no pictures here, a load that worked fails at the drawing, after the trap.
+    (void)rozed::playToEnd(*game, {rozed::loadGame});
     const rozed::GameState& s = game->s;
     for (std::size_t k = 1; k <= 14; ++k)
         if (s.objectSlots[k] != rozed::objectTexts[k - 1] && s.objectSlots[k] != rozed::objectBlank(k)) std::abort();

@@ -359,7 +359,7 @@ TEST(Encounters, OneCheckInFortyFourAndTheKindsTwoTwoTwoOne) {
     HeadlessHost host;
     Machine m{host};
     auto g = std::make_unique<Game>(m);
-    InDirectory in(ROZED_DATA_DIR);
+    m.setFilePlaces({ROZED_DATA_DIR, ROZED_DATA_DIR});
     m.fixRandomSeed(2026);
     m.seedRandomFromClock();
     constexpr int checks = 200000;
@@ -385,7 +385,7 @@ TEST(Encounters, WhereMonstersComeAndWhereTheyNeverDo) {
     HeadlessHost host;
     Machine m{host};
     auto g = std::make_unique<Game>(m);
-    InDirectory in(ROZED_DATA_DIR);
+    m.setFilePlaces({ROZED_DATA_DIR, ROZED_DATA_DIR});
     struct Case {
         double where;
         int x, placeKind;

@@ -128,17 +128,13 @@ protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() / ("rozed-pictures-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        m.setFilePlaces({dir, dir});
     }
-    void TearDown() override {
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     void write(const std::string& name, std::vector<std::uint8_t> bytes) {
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    std::filesystem::path dir, old;
+    std::filesystem::path dir;
 };
 
 TEST_F(PictureFiles, ThePictureLoadsWhateverItsSegmentAndOffsetAndItsNameIsCaseBlind) {

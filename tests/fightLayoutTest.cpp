@@ -21,11 +21,7 @@ using Pixels = std::set<std::pair<int, int>>;
 
 class FightLayout : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(ROZED_DATA_DIR);
-    }
-    void TearDown() override { std::filesystem::current_path(old); }
+    void SetUp() override { m.setFilePlaces({ROZED_DATA_DIR, ROZED_DATA_DIR}); }
 
     // The lit pixels of a picture put in OR mode at (x, y) on a cleared screen.
     template <std::size_t bytes>
@@ -48,7 +44,6 @@ protected:
 
     HeadlessHost host;
     Machine m{host};
-    std::filesystem::path old;
 };
 
 TEST_F(FightLayout, EveryMonsterStandsOnTheHerosLineAndOnlyItsClawsOrWeaponReachHim) {

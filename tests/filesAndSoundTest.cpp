@@ -63,9 +63,8 @@ TEST(Files, WritesReplaceTheOldFileOnlyWhenCommittedAndUnsafeNamesAreRefused) {
     Machine m{host};
     const auto dir = std::filesystem::temp_directory_path() / ("rozed-files-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const auto old = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-    std::ofstream("game1.sav") << "old\r\n";
+    m.setFilePlaces({dir, dir});
+    std::ofstream(dir / "game1.sav") << "old\r\n";
     m.openTextFile("game1.sav", true);
     m.writeRecord({1.0, std::string_view("new")});
     m.closeTextFile();
@@ -80,9 +79,8 @@ TEST(Files, WritesReplaceTheOldFileOnlyWhenCommittedAndUnsafeNamesAreRefused) {
     m.closeTextFile();
     for (const char* name : {"../game1.sav", "a/b", "c:game", "..", "", "sub\\x"})
         EXPECT_THROW(m.openTextFile(name, true), MachineFailure) << name;
-    std::filesystem::create_directory("folder.sav");
+    std::filesystem::create_directory(dir / "folder.sav");
     EXPECT_THROW(m.openTextFile("folder.sav", false), MachineFailure);
-    std::filesystem::current_path(old);
     std::filesystem::remove_all(dir);
 }
 

@@ -6,25 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "machine/failure.h"
 #include "game/game.h"
 #include "headlessHost.h"
 #include "keyScript.h"
 
 namespace rozed {
-
-// Runs inside a directory (the built data directory unless told otherwise)
-// and comes back out of it when done.
-class InDirectory {
-public:
-    explicit InDirectory(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~InDirectory() { std::filesystem::current_path(old_); }
-
-private:
-    std::filesystem::path old_;
-};
 
 // A scratch copy of the data directory, for tests that write or break files.
 class DataCopy {
@@ -66,14 +52,10 @@ struct Scenario {
         const KeyScript keys = parseKeyScript(script);
         if (!keys.error.empty()) throw std::runtime_error(keys.error);
         host.addKeys(keys.keys);
-        InDirectory in(dir);
-        try {
-            runGame(*game, first);
-            ended = true;
-        } catch (const StopRequest&) {
-        } catch (const MachineFailure& f) {
-            failure = f.what();
-        }
+        m.setFilePlaces({dir, dir});
+        const PlayEnd end = playToEnd(*game, first);
+        ended = end.ended();
+        if (end.failure) failure = *end.failure;
         return *this;
     }
     std::string row(int r) const {

@@ -31,11 +31,8 @@ bool shootPlace(Game& g, int location, PlaceShot& shot) {
     g.s.playerName = "Atlas";
     g.s.location = location;
     g.s.entrySide = EntrySide::left;
-    try {
-        runGame(g, {drawPlace});
-    } catch (const StopRequest&) {
-    } catch (const MachineFailure& f) {
-        std::cerr << "rozed-headless: place " << placeText(location) << ": " << f.what() << "\n";
+    if (const PlayEnd end = playToEnd(g, {drawPlace}); end.failure) {
+        std::cerr << "rozed-headless: place " << placeText(location) << ": " << *end.failure << "\n";
         return false;
     }
     shot.location = location;
@@ -43,14 +40,14 @@ bool shootPlace(Game& g, int location, PlaceShot& shot) {
     return true;
 }
 
-bool pictureSheet(const std::string& outDir) {
+bool pictureSheet(const std::string& outDir, const fs::path& dataDir) {
     struct Entry {
         std::string name;
         std::string bytes;
         BlockSize size;
     };
     std::vector<Entry> entries;
-    for (const auto& file : fs::directory_iterator(".")) {
+    for (const auto& file : fs::directory_iterator(dataDir)) {
         if (!file.is_regular_file() || file.file_size() > 65536) continue;
         std::ifstream in(file.path(), std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -119,7 +116,7 @@ bool interiorSheet(const std::string& outDir, const std::vector<PlaceShot>& shot
 
 }  // namespace
 
-int writeAtlas(Game& g, const std::string& outDir) {
+int writeAtlas(Game& g, const std::string& outDir, const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(outDir, ec);
     try {
@@ -157,9 +154,9 @@ int writeAtlas(Game& g, const std::string& outDir) {
     }
     if (!writeSheet(sheet, outDir + "/places.png")) ++failures;
     if (!interiorSheet(outDir, shots)) ++failures;
-    if (!pictureSheet(outDir)) ++failures;
-    failures += fightSheet(outDir);
-    failures += heroSheet(outDir);
+    if (!pictureSheet(outDir, dataDir)) ++failures;
+    failures += fightSheet(outDir, dataDir);
+    failures += heroSheet(outDir, dataDir);
     std::cout << "rozed-headless: atlas of " << shots.size() << " places in " << outDir << "\n";
     return failures == 0 ? 0 : 1;
 }

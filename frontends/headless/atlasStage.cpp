@@ -25,17 +25,15 @@ struct Stage {
     HeadlessHost host;
     Machine m{host};
     Game g{m};
-    Stage() {
+    explicit Stage(const std::filesystem::path& dataDir) {
+        m.setFilePlaces({dataDir, dataDir});
         m.setGraphicsMode();
         m.setPalette(0, 1);
         loadPlayPictures(g);
     }
     // Runs from `first` until the game reads a key it has not been given.
     void run(Next first) {
-        try {
-            runGame(g, first);
-        } catch (const StopRequest&) {
-        }
+        if (const PlayEnd end = playToEnd(g, first); end.failure) throw MachineFailure(*end.failure);
     }
     std::vector<Rgb> shot() const {
         std::vector<Rgb> pixels;
@@ -62,8 +60,8 @@ constexpr std::array<int, 4> monsterDraws = {1, 3, 5, 7};  // snar, thief, leper
 
 // The seed under which an encounter check at the fight's spot brings the
 // monster that says `speech`, found by asking the check itself.
-std::optional<std::uint64_t> seedMeeting(std::string_view speech) {
-    Stage probe;
+std::optional<std::uint64_t> seedMeeting(std::string_view speech, const std::filesystem::path& dataDir) {
+    Stage probe(dataDir);
     GameState& s = probe.g.s;
     for (std::uint64_t seed = 1; seed < 100000; ++seed) {
         s.location = fightPlace;
@@ -92,8 +90,9 @@ constexpr std::array<FightCase, 6> fightCases = {{
     {"right, killed", 1, true, true},
 }};
 
-bool stageFight(const MonsterKind& monster, std::uint64_t seed, const FightCase& c, std::vector<Rgb>& shot) {
-    Stage st;
+bool stageFight(const MonsterKind& monster, std::uint64_t seed, const FightCase& c, std::vector<Rgb>& shot,
+                const std::filesystem::path& dataDir) {
+    Stage st(dataDir);
     GameState& s = st.g.s;
     const int direction = c.walkDir == 1 ? 1 : -1;
     if (c.walking) {
@@ -120,7 +119,7 @@ bool stageFight(const MonsterKind& monster, std::uint64_t seed, const FightCase&
 
 }  // namespace
 
-int fightSheet(const std::string& outDir) {
+int fightSheet(const std::string& outDir, const std::filesystem::path& dataDir) {
     // Walking fights are cut out around the player and enlarged; the kills
     // are whole screens, to show the portrait turned negative.
     constexpr int scale = 3, cropX = fightX - 50, cropY = 40, cropW = 110, cropH = 50;
@@ -131,14 +130,14 @@ int fightSheet(const std::string& outDir) {
     int failures = 0;
     for (std::size_t row = 0; row < monsterDraws.size(); ++row) {
         const MonsterKind& monster = monsterOfDraw(monsterDraws[row]);
-        const std::optional<std::uint64_t> seed = seedMeeting(monster.speech);
+        const std::optional<std::uint64_t> seed = seedMeeting(monster.speech, dataDir);
         int x = 16;
         const int y = 8 + static_cast<int>(row) * cellHeight;
         for (const FightCase& c : fightCases) {
             std::vector<Rgb> shot;
             bool made = false;
             try {
-                made = seed && stageFight(monster, *seed, c, shot);
+                made = seed && stageFight(monster, *seed, c, shot, dataDir);
             } catch (const MachineFailure& f) {
                 std::cerr << "rozed-headless: " << f.what() << "\n";
             }
@@ -179,7 +178,7 @@ constexpr std::array<Backdrop, 8> backdrops = {{
 
 }  // namespace
 
-int heroSheet(const std::string& outDir) {
+int heroSheet(const std::string& outDir, const std::filesystem::path& dataDir) {
     constexpr int scale = 3, cropLeft = 16, cropW = 56, cropY = 36, cropH = 54;
     constexpr int cellWidth = cropW * scale + 16, cellHeight = cropH * scale + 24;
     constexpr int frames = 6;
@@ -192,7 +191,7 @@ int heroSheet(const std::string& outDir) {
             const int x = 16 + (frame - 1) * cellWidth;
             sheet.label(x, y, std::string(b.name) + " m" + std::to_string(frame), labelColour);
             try {
-                Stage st;
+                Stage st(dataDir);
                 st.arrive(b.location, b.x);
                 GameState& s = st.g.s;
                 if (frame != 1) {

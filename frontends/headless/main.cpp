@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "atlas.h"
-#include "machine/failure.h"
 #include "game/game.h"
 #include "headlessHost.h"
 #include "keyScript.h"
@@ -51,7 +52,7 @@ constexpr const char* usage =
     "                      [--record FILE]\n"
     "       rozed-headless [--data DIR] --atlas OUTDIR\n";
 
-// Output paths are taken from where the driver was started, before it moves into the data directory.
+// Output paths are named in full, in what is written and in any message about them.
 std::string absolute(const std::string& path) { return path.empty() ? path : fs::absolute(path).string(); }
 
 bool writeText(const std::string& path, const std::string& text) {
@@ -153,9 +154,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::error_code ec;
-    fs::current_path(data, ec);
-    if (ec) {
+    // The game's files are found through the machine's file places; the
+    // driver's working directory is never changed.
+    if (std::error_code ec; !fs::is_directory(data, ec) || ::access(data.c_str(), X_OK) != 0) {
         std::cerr << "rozed-headless: cannot enter the data directory " << data << "\n";
         return 2;
     }
@@ -173,19 +174,16 @@ int main(int argc, char** argv) {
     }
     Machine machine(recordFile.empty() ? static_cast<Host&>(headless) : recording);
     if (seed) machine.fixRandomSeed(*seed);
-    if (!saves.empty()) machine.setFilePlaces({{}, saves});
+    machine.setFilePlaces({data, saves.empty() ? fs::path(data) : fs::path(saves)});
     std::string transcript;
     machine.setTranscript(&transcript);
     auto game = std::make_unique<Game>(machine);
 
-    if (!atlas.empty()) return writeAtlas(*game, atlas);
+    if (!atlas.empty()) return writeAtlas(*game, atlas, data);
 
     int status = 0;
-    try {
-        runGame(*game, {programStart});
-    } catch (const StopRequest&) {
-    } catch (const MachineFailure& failure) {
-        std::cerr << "rozed-headless: " << failure.what() << "\n";
+    if (const PlayEnd end = playToEnd(*game, {programStart}); end.failure) {
+        std::cerr << "rozed-headless: " << *end.failure << "\n";
         status = 1;
     }
 

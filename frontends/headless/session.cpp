@@ -34,6 +34,7 @@ private:
 Session::Session(const std::filesystem::path& dir, std::uint64_t seed, Next first, void (*prepare)(Game&))
     : dir_(dir), hostImpl_(std::make_unique<SessionHost>(*this)), host_(*hostImpl_), machine_(host_),
       game_(std::make_unique<Game>(machine_)) {
+    machine_.setFilePlaces({dir_, dir_});
     machine_.fixRandomSeed(seed);
     machine_.setTranscript(&transcript_);
     std::unique_lock lock(mutex_);
@@ -44,6 +45,7 @@ Session::Session(const std::filesystem::path& dir, std::uint64_t seed, Next firs
 Session::Session(const std::filesystem::path& dir, std::uint64_t seed, Chooser choose)
     : dir_(dir), hostImpl_(std::make_unique<SessionHost>(*this)), host_(*hostImpl_), machine_(host_),
       game_(std::make_unique<Game>(machine_)), choose_(std::move(choose)) {
+    machine_.setFilePlaces({dir_, dir_});
     machine_.fixRandomSeed(seed);
     machine_.setTranscript(&transcript_);
 }
@@ -59,23 +61,17 @@ Session::~Session() {
         changed_.notify_all();
         thread_.join();
     }
-    std::error_code ec;
-    std::filesystem::current_path(startedIn_, ec);
 }
 
 void Session::run(Next first, void (*prepare)(Game&)) {
-    // The game's files are read from its data directory; the game's thread
-    // is the only one to use the current directory while it runs.
-    std::error_code ec;
-    std::filesystem::current_path(dir_, ec);
+    machine_.seedRandomFromClock();
     try {
-        machine_.seedRandomFromClock();
-        if (prepare) prepare(*game_);
-        runGame(*game_, first);
-    } catch (const StopRequest&) {
+        if (prepare) prepare(*game_);  // it may load pictures, as the game does
     } catch (const MachineFailure& f) {
         failure_ = f.what();
     }
+    if (failure_.empty())
+        if (const PlayEnd end = playToEnd(*game_, first); end.failure) failure_ = *end.failure;
     if (choose_) {
         ended_ = true;
         return;

@@ -23,7 +23,8 @@ namespace rozed {
 
 class Session {
 public:
-    // Starts the game at `first` inside `dir`, and returns when it first reads a key or ends.
+    // Starts the game at `first` with its files in `dir` (its data, and its
+    // saved games), and returns when it first reads a key or ends.
     Session(const std::filesystem::path& dir, std::uint64_t seed, Next first = {programStart},
             void (*prepare)(Game&) = nullptr);
     // The game asks `choose` for every key it reads; nothing from it stops
@@ -55,7 +56,6 @@ private:
     void waitForGame(std::unique_lock<std::mutex>& lock);
 
     std::filesystem::path dir_;
-    std::filesystem::path startedIn_ = std::filesystem::current_path();
     std::unique_ptr<class SessionHost> hostImpl_;
     HeadlessHost& host_;
     Machine machine_;

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "machine/failure.h"
 #include "game/game.h"
 #include "options.h"
 #include "paths.h"
@@ -76,19 +75,14 @@ void showFailure(Machine& m, const std::string& message) {
 
 int play(Machine& machine) {
     auto game = std::make_unique<Game>(machine);
+    const PlayEnd end = playToEnd(*game, {programStart});
+    if (!end.failure) return 0;
+    std::cerr << "rozed: " << *end.failure << "\n";
     try {
-        runGame(*game, {programStart});
+        showFailure(machine, *end.failure);
     } catch (const StopRequest&) {
-        return 0;
-    } catch (const MachineFailure& failure) {
-        std::cerr << "rozed: " << failure.what() << "\n";
-        try {
-            showFailure(machine, failure.what());
-        } catch (const StopRequest&) {
-        }
-        return 1;
     }
-    return 0;
+    return 1;
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "machine/failure.h"
 #include "game/game.h"
 #include "saveImport.h"
 #include "webHost.h"
@@ -60,13 +59,6 @@ int main(int argc, char** argv) {
         pageImportDone(result.imported, result.message.c_str());
     });
 
-    std::string failure;
-    try {
-        runGame(*game, {programStart});
-    } catch (const StopRequest&) {
-    } catch (const MachineFailure& f) {
-        failure = f.what();
-    }
-    host.ended(failure);
+    host.ended(playToEnd(*game, {programStart}).failure.value_or(""));
     return 0;
 }

@@ -19,4 +19,16 @@ void runGame(Game& g, Next next) {
     }
 }
 
+PlayEnd playToEnd(Game& g, Next first) {
+    PlayEnd end;
+    try {
+        runGame(g, first);
+    } catch (const StopRequest&) {
+        end.stopped = true;
+    } catch (const MachineFailure& failure) {
+        end.failure = failure.what();
+    }
+    return end;
+}
+
 }  // namespace rozed

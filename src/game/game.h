@@ -5,6 +5,9 @@
 // next. One dispatcher runs them in turn, so a million keys into a game the
 // stack is as deep as at the first. Only routines that really return (the
 // press-space prompt, picture drawing, ...) are ordinary calls.
+#include <optional>
+#include <string>
+
 #include "machine/machine.h"
 #include "world/gameState.h"
 
@@ -38,5 +41,17 @@ Next programStart(Game& g);
 // Runs entries from `first` until one returns endProgram. Failures of the
 // machine go to the failure trap when it is set, else propagate to the frontend.
 void runGame(Game& g, Next first);
+
+// How a run of the game ended, for the program that ran it.
+struct PlayEnd {
+    bool stopped = false;                // the host stopped it (a key script ran out, the window closed)
+    std::optional<std::string> failure;  // the message of a failure nothing in the game caught
+    bool ended() const { return !stopped && !failure; }  // the program ended by itself
+};
+
+// Runs the game from `first` as runGame does, to whatever ends it: a
+// StopRequest from the host or a failure of the machine ends the run here;
+// anything else the host throws passes on to the caller.
+PlayEnd playToEnd(Game& g, Next first);
 
 }  // namespace rozed

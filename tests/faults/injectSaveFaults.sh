@@ -57,11 +57,12 @@ left_over() {
 }
 
 # The system calls of the first use of game 7's files in a traced run: from
-# the opening of the saves directory before them to the closing of it.
+# the opening of the saves directory (the data directory here) before them
+# to the closing of it.
 find_points() {
-    awk '
+    awk -v dir="$work/d" '
         { sub(/^[0-9]+ +/, ""); name = $0; sub(/\(.*/, "", name); line[NR] = $0; call[NR] = name }
-        /O_DIRECTORY/ && /^openat\(AT_FDCWD, "\."/ { opened = NR; fd = $NF }
+        /O_DIRECTORY/ && index($0, "openat(AT_FDCWD, \"" dir "\"") == 1 { opened = NR; fd = $NF }
         !first && /"game7\./ { first = opened }
         END {
             for (i = first; i <= NR; ++i) if (line[i] ~ "^close\\(" fd "\\)") { last = i; break }
@@ -102,9 +103,9 @@ fi
 # What a power loss could undo is made to last in order: each new file is
 # synced before it is closed, their names before the record's, the record
 # before the moves, the moves before the record goes.
-order=$(awk '
+order=$(awk -v saves="$work/d" '
     { sub(/^[0-9]+ +/, "") }
-    /^openat\(AT_FDCWD, "\.", .*O_DIRECTORY/ { dir = $NF }
+    /O_DIRECTORY/ && index($0, "openat(AT_FDCWD, \"" saves "\"") == 1 { dir = $NF }
     /^openat\(.*"game7\.[a-z]+\.[0-9]+\.tmp", O_WRONLY\|O_CREAT/ {
         name = $0; sub(/^[^"]*"game7\./, "", name); sub(/\..*/, "", name); file[$NF] = name; printf "write %s ", name }
     /^fsync\(/ { fd = $0; sub(/^fsync\(/, "", fd); sub(/\).*/, "", fd)

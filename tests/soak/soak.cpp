@@ -173,7 +173,6 @@ int main(int argc, char** argv) {
     scriptOut = std::filesystem::absolute(scriptOut).string();
     const auto scratch = std::filesystem::temp_directory_path() / ("rozed-soak-" + std::to_string(::getpid()));
     std::filesystem::copy(data, scratch, std::filesystem::copy_options::recursive);
-    std::filesystem::current_path(scratch);
     const auto started = std::chrono::steady_clock::now();
     std::size_t total = 0;
     long memoryAtStart = 0, memoryPeak = 0;
@@ -183,6 +182,7 @@ int main(int argc, char** argv) {
         // Runs that end (a quit, a death menu's Q) start a new program, until the seed's keys are used.
         for (;;) {
             Machine machine(host);
+            machine.setFilePlaces({scratch, scratch});  // what it saves goes to the scratch copy
             machine.fixRandomSeed(seed);
             std::string transcript;
             machine.setTranscript(&transcript);
@@ -190,16 +190,16 @@ int main(int argc, char** argv) {
             host.attach(&game->s, &transcript);
             host.newRun();
             try {
-                runGame(*game, {programStart});
+                if (const PlayEnd end = playToEnd(*game, {programStart}); end.failure) {
+                    std::printf("BROKEN seed=%zu after %zu keys: a failure escaped: %s\n", seed, host.keys(),
+                                end.failure->c_str());
+                    status = 1;
+                }
             } catch (const RunOver&) {
                 break;
             } catch (const Broken& b) {
                 std::printf("BROKEN seed=%zu after %zu keys: %s\n", seed, host.keys(), b.what.c_str());
                 status = 1;
-            } catch (const MachineFailure& f) {
-                std::printf("BROKEN seed=%zu after %zu keys: a failure escaped: %s\n", seed, host.keys(), f.what());
-                status = 1;
-            } catch (const StopRequest&) {
             }
             if (status) {
                 std::ofstream(scriptOut) << "# rozed-headless --seed " << seed << " --keys this-file\n" << host.script() << "\n";
@@ -232,7 +232,6 @@ int main(int argc, char** argv) {
     }
     std::printf("%s keys=%zu seeds=%zu keys-per-second=%.0f memory=%ld..%ld kB\n", status ? "broken" : "clean", total, seeds,
                 total / seconds, memoryAtStart, memoryPeak);
-    std::filesystem::current_path("/");
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
     return status;
