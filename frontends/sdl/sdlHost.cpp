@@ -80,11 +80,7 @@ bool SdlHost::open(std::string& error, const Options& options) {
     return true;
 }
 
-void SdlHost::presentIfChanged(const Screen& screen) {
-    if (dirtyWindow_) presenter_.markWindowChanged();
-    dirtyWindow_ = false;
-    presenter_.showIfChanged(screen);
-}
+void SdlHost::presentIfChanged(const Screen& screen) { presenter_.showIfChanged(screen); }
 
 void SdlHost::queueKey(KeyValue key) {
     if (keys_.size() < keyQueueDepth && !closeRequested_) keys_.push_back(key);
@@ -106,10 +102,10 @@ void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
             // Keys pressed before the close (the Enter of a save) are the
             // player's last wishes: they are handed over first.
             closeRequested_ = true;
-            if (keys_.empty()) throw StopRequest{true};
+            if (keys_.empty()) throw StopRequest{};
             break;
         case SDL_WINDOWEVENT:
-            dirtyWindow_ = true;
+            presenter_.markWindowChanged();
             // The size to come back to, and to start with next time.
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_)
                 SDL_GetWindowSize(window_, &settings_.windowWidth, &settings_.windowHeight);
@@ -157,7 +153,7 @@ void SdlHost::pumpEvents(const Screen& screen, int waitMs) {
 std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
     pumpEvents(screen, 0);
     if (keys_.empty()) {
-        if (!presenter_.showing(screen) || dirtyWindow_) {
+        if (!presenter_.showing(screen)) {
             presentIfChanged(screen);
             unchangedPolls_ = 0;
         }
@@ -169,9 +165,9 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
         if (++unchangedPolls_ > pollsBeforeSleeping)
             waitMs = speakerDue < 0 ? -1 : static_cast<int>(std::ceil(speakerDue * 1000));
         pumpEvents(screen, waitMs);
-        if (dirtyWindow_) presentIfChanged(screen);
+        if (presenter_.needsRepaint()) presentIfChanged(screen);
     }
-    if (keys_.empty() && closeRequested_) throw StopRequest{true};
+    if (keys_.empty() && closeRequested_) throw StopRequest{};
     if (keys_.empty()) return std::nullopt;
     unchangedPolls_ = 0;
     const KeyValue key = keys_.front();
@@ -190,7 +186,7 @@ void SdlHost::waitUntil(const Screen& screen, Clock::time_point end) {
             break;
         }
         pumpEvents(screen, static_cast<int>(left * 1000));
-        if (dirtyWindow_) presentIfChanged(screen);
+        if (presenter_.needsRepaint()) presentIfChanged(screen);
     }
 }
 

@@ -67,7 +67,6 @@ private:
 
     std::deque<KeyValue> keys_;
     int unchangedPolls_ = 0;
-    bool dirtyWindow_ = true;
 
     bool muted_ = false;
     bool fullscreen_ = false;

@@ -33,7 +33,10 @@ public:
     bool showIfChanged(const Screen& screen);
     bool showing(const Screen& screen) const;
     void close();
+    // The window was exposed, resized or changed mode: the next show draws
+    // it whole, even where the screen has not changed.
     void markWindowChanged() { windowChanged_ = true; }
+    bool needsRepaint() const { return windowChanged_; }
 
 private:
     bool fitTexture(int width, int height);

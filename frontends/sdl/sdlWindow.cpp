@@ -127,7 +127,7 @@ void SdlHost::switchFullscreen() {
     } else {
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
-    dirtyWindow_ = true;
+    presenter_.markWindowChanged();
 }
 
 void SdlHost::toggleMute() {

@@ -13,9 +13,7 @@ class Screen;
 
 // Thrown by a host to stop the game from inside a wait: the window was closed,
 // or a key script ran out. The dispatcher lets it pass; the frontend decides.
-struct StopRequest {
-    bool closedByPlayer = false;
-};
+struct StopRequest {};
 
 class Host {
 public:

@@ -74,8 +74,6 @@ public:
     double inputNumber(std::string_view prompt);
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
-    int windowTop() const { return top_; }
-    int windowBottom() const { return bottom_; }
 
     // Keyboard
     KeyValue readKey();
@@ -104,7 +102,6 @@ public:
 
     // Sequential text files, one open at a time, in the current directory
     void setFilePlaces(FilePlaces places) { places_ = std::move(places); }
-    const FilePlaces& filePlaces() const { return places_; }
     // Where a file the game names lives: in the saves directory if it is one
     // the game writes (or is being written), else in the data directory.
     std::filesystem::path pathOf(std::string_view name, bool forWriting = false) const;
