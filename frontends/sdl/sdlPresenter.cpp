@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "sdlPresenter.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+
+#include "childAnswer.h"
 
 namespace rozed {
 
@@ -22,6 +22,8 @@ constexpr std::array<std::string_view, 6> softwareRasterizers = {"llvmpipe", "so
                                                                  "swrast",   "SwiftShader", "GDI Generic"};
 constexpr unsigned glRendererName = 0x1F01;  // GL_RENDERER
 using GlGetString = const unsigned char* (*)(unsigned);
+// A driver that has not answered by then is taken for none: the start waits no longer.
+constexpr std::chrono::milliseconds gpuProbeLimit{2000};
 
 bool isSoftwareRasterizer(std::string_view name) {
     return std::any_of(softwareRasterizers.begin(), softwareRasterizers.end(),
@@ -49,17 +51,11 @@ bool glHasRealGpu() {
     // remote desktop) there is nothing to ask, and the start costs nothing.
     std::error_code ec;
     if (!std::filesystem::exists("/dev/dri", ec) && !std::filesystem::exists("/dev/nvidiactl", ec)) return false;
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        // What a GL driver has to say on its way belongs to no one.
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-        _exit(probeGl());
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const ChildAnswer answer = askInChild(probeGl, gpuProbeLimit);
+    if (answer.how == ChildAnswer::How::late)
+        std::fprintf(stderr, "rozed: the graphics driver gave no answer within %lld s; drawing without the GPU\n",
+                     static_cast<long long>(gpuProbeLimit.count() / 1000));
+    return answer.how == ChildAnswer::How::exited && answer.status == 0;
 }
 
 SdlPresenter::~SdlPresenter() { close(); }

@@ -69,8 +69,9 @@ private:
 };
 
 // Whether OpenGL here is drawn by a real GPU, asked in a child process so
-// that a software GL's libraries and threads never enter the game. Call it
-// before SDL_Init: the child starts SDL afresh.
+// that a software GL's libraries and threads never enter the game. A child
+// that gives no answer within 2 s is killed and the answer is no, said on
+// stderr. Call it before SDL_Init: the child starts SDL afresh.
 bool glHasRealGpu();
 
 }  // namespace rozed
