@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "encounters/encounters.h"
+#include "game/commands.h"
 #include "play.h"
 #include "scenario.h"
 #include "shell/saves.h"
 #include "shell/shell.h"
-#include "world/commands.h"
 #include "world/mainLoop.h"
 #include "world/scene.h"
 

@@ -3,9 +3,9 @@
 // the key waits' duties, walking and its walls, the screen edges, doors and stairs.
 #include <gtest/gtest.h>
 
+#include "game/commands.h"
 #include "session.h"
 #include "shell/shell.h"
-#include "world/commands.h"
 #include "world/mainLoop.h"
 #include "world/placeTable.h"
 #include "world/scene.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "atlasSheet.h"
-#include "machine/failure.h"
 #include "encounters/encounters.h"
+#include "game/commands.h"
 #include "headlessHost.h"
+#include "machine/failure.h"
 #include "pngFile.h"
 #include "shell/shell.h"
-#include "world/commands.h"
 #include "world/scene.h"
 #include "world/walking.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "world/commands.h"
+#include "game/commands.h"
 #include "world/gameState.h"
 
 namespace rozed {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Vaalgerold in his hall: his approach and speech, his blow, the final blow
 // of the Shaft of Light, the gate, and the two endings.
+#include "game/commands.h"
 #include "objects/objects.h"
 #include "shell/saves.h"
 #include "shell/shell.h"
-#include "world/commands.h"
 #include "world/gameState.h"
 
 namespace rozed {

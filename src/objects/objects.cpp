@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/commands.h"
 #include "shell/shell.h"
-#include "world/commands.h"
 #include "world/gameState.h"
 #include "world/mainLoop.h"
 #include "world/scene.h"

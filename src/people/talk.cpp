@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "game/commands.h"
 #include "people/people.h"
 #include "shell/shell.h"
-#include "world/commands.h"
 #include "world/gameState.h"
 #include "world/mainLoop.h"
 

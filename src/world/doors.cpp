@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Enter, Climb and Descend: the doors between the outdoor places and the
 // buildings, and the stairs between floors and down under the castle.
-#include "world/commands.h"
+#include "game/commands.h"
 #include "world/mainLoop.h"
 #include "world/rules.h"
 #include "world/scene.h"

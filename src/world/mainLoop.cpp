@@ -3,9 +3,9 @@
 
 #include <array>
 
+#include "game/commands.h"
 #include "shell/saves.h"
 #include "shell/shell.h"
-#include "world/commands.h"
 #include "world/scene.h"
 #include "world/walking.h"
 
