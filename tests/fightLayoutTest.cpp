@@ -71,7 +71,7 @@ TEST_F(FightLayout, EveryMonsterStandsOnTheHerosLineAndOnlyItsClawsOrWeaponReach
     for (const Case& c : cases) {
         const Pixels monster = litPixels<monsterImageBytes>(c.sprite, playerX + c.offset, monsterY);
         for (const int frame : {c.walkingFrame, 1}) {
-            const std::string file = "m" + std::to_string(frame) + ".dat";
+            const std::string file = std::string("m").append(std::to_string(frame)).append(".dat");
             const Pixels hero = litPixels<playerFrameBytes>(file, playerX, playerY);
             EXPECT_EQ(lowestRow(monster), lowestRow(hero)) << c.sprite << " beside " << file;
             std::size_t shared = 0;

@@ -43,7 +43,7 @@ TEST_F(Printing, AnItemLongerThanARowIsBrokenCharacterByCharacter) {
     const std::string text(47, 'b');
     m.printText(text, false);
     // Longer than a whole row: no move to a fresh row first.
-    EXPECT_EQ(row(1), std::string(4, ' ') + std::string(36, 'b'));
+    EXPECT_EQ(row(1), std::string(4, ' ').append(36, 'b'));
     EXPECT_EQ(row(2), std::string(11, 'b'));
 }
 
@@ -169,7 +169,7 @@ TEST_F(Printing, TheTranscriptBreaksWhereTheGameEndsALineOrMovesTheCursorButNotA
     m.moveCursor(11, 1);
     m.moveCursor(12, 1);
     m.printText("", true);
-    EXPECT_EQ(transcript, std::string(50, 'w') + "end\nhere\n\n");
+    EXPECT_EQ(transcript, std::string(50, 'w').append("end\nhere\n\n"));
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ TEST_F(Printing, BackspaceAtTheEndOfTheBottomRowNeverScrolls) {
     m.moveCursor(24, 1);
     m.printText("kept", false);
     m.moveCursor(25, 1);
-    EXPECT_EQ(m.inputLine(">"), "a" + std::string(36, 'b') + "c");
+    EXPECT_EQ(m.inputLine(">"), std::string("a").append(36, 'b').append("c"));
     // The Enter scrolls once, as ending a line does; the backspaces did not.
     EXPECT_EQ(row(23), "kept");
     EXPECT_EQ(row(24), ">a" + std::string(36, 'b') + "c");

@@ -114,7 +114,7 @@ TEST_F(Pages, ACommaOutsideQuotesSplitsALineAndPushesTheRestOn) {
 }
 
 TEST_F(Pages, TheInstructionsSitOnTheirRowsAndALongLineIsOverwrittenByTheNext) {
-    write("instruct.txt", std::string(85, 'x') + "\r\n" + lines(2, 17));
+    write("instruct.txt", std::string(85, 'x').append("\r\n").append(lines(2, 17)));
     Scenario run;
     run.play(toMenu + "2", {programStart}, data.path());
     ASSERT_EQ(run.failure, "");
@@ -135,7 +135,7 @@ TEST_F(Pages, TheInstructionsSitOnTheirRowsAndALongLineIsOverwrittenByTheNext) {
 TEST_F(Pages, TheOrderingPageShowsItsHeadingAndComesBack) {
     Scenario run;
     run.play(toMenu + "5", {programStart}, data.path());
-    EXPECT_EQ(run.row(1), std::string(23, ' ') + "Registration Information");
+    EXPECT_EQ(run.row(1), std::string(23, ' ').append("Registration Information"));
     EXPECT_EQ(run.m.screen().cells[23].foreground, 12);
     Scenario back;
     back.play(toMenu + "5 {space}", {programStart}, data.path());

@@ -245,8 +245,8 @@ TEST(MainLoop, StatusValuesComeWithTheFirstNonCommandKeyOfPhaseOne) {
     press(*run, right, 3);
     EXPECT_EQ(run->row(19).size(), 0u);
     press(*run, right);
-    EXPECT_EQ(run->row(19), std::string(27, ' ') + " 99    12");
-    EXPECT_EQ(run->row(13), std::string(16, ' ') + "Tester");
+    EXPECT_EQ(run->row(19), std::string(27, ' ').append(" 99    12"));
+    EXPECT_EQ(run->row(13), std::string(16, ' ').append("Tester"));
 }
 
 TEST(MainLoop, ThePlagueBitesInPhaseThreeOnAnyNonCommandKey) {

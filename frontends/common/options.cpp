@@ -50,8 +50,11 @@ CommandLine parseCommandLine(std::span<const OptionSpec> specs, int argc, const 
 std::string optionsHelp(std::span<const OptionSpec> specs) {
     std::size_t width = 0;
     auto left = [](const OptionSpec& s) {
-        std::string text = "--" + std::string(s.name);
-        if (!s.valueName.empty()) text += " " + std::string(s.valueName);
+        // Appended piece by piece: GCC 12 at -O3 takes "literal" + std::string
+        // for an overlapping copy (-Wrestrict, a false positive in libstdc++).
+        std::string text = "--";
+        text += s.name;
+        if (!s.valueName.empty()) text.append(" ").append(s.valueName);
         return text;
     };
     for (const OptionSpec& s : specs) width = std::max(width, left(s).size());

@@ -74,7 +74,11 @@ std::string KeyRecorder::runToken() const {
     const KeyValue key = runKey_.value_or(KeyValue{});
     const std::string name =
         keyName(key) ? std::string(*keyName(key)) : "scan=" + std::to_string(static_cast<int>(key.lastCode()));
-    return "{" + name + (runCount_ > 1 ? "*" + std::to_string(runCount_) : "") + "}";
+    // Appended piece by piece: GCC 12 at -O3 takes "literal" + std::string
+    // for an overlapping copy (-Wrestrict, a false positive in libstdc++).
+    std::string token = "{" + name;
+    if (runCount_ > 1) token.append("*").append(std::to_string(runCount_));
+    return token + "}";
 }
 
 // Puts the run as it stands into the file: a run only grows, so its new
