@@ -27,7 +27,8 @@ if [ -n "$missing" ]; then
 fi
 
 # The asset compiler and the data directory, built natively once.
-cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_SDL=OFF -DROZED_TESTS=OFF > /dev/null
+cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_SDL=OFF -DROZED_TESTS=OFF \
+  -DROZED_WERROR="${ROZED_WERROR:-OFF}" > /dev/null
 cmake --build "$out/native" --target gamedata rozed_machine rozed-headless
 
 # emscripten, offline: its cache (system libraries, built on the first link)
@@ -36,7 +37,7 @@ export EM_CACHE=$out/em-cache
 export EM_FROZEN_CACHE=
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S frontends/web -B "$out/obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROZED_NATIVE_BUILD="$out/native" \
-  -DROZED_WEB_OUT="$out" > /dev/null
+  -DROZED_WEB_OUT="$out" -DROZED_WERROR="${ROZED_WERROR:-OFF}" > /dev/null
 cmake --build "$out/obj"
 
 case $command in
