@@ -24,13 +24,6 @@ std::string lowerCase(std::string_view s) {
 }
 }  // namespace
 
-void Machine::fail(std::string_view file, std::string_view what) const {
-    std::string message(file);
-    if (!message.empty()) message += ": ";
-    message += what;
-    throw MachineFailure(message);
-}
-
 // ---- modes and colours ----
 
 void Machine::setGraphicsMode() {

@@ -125,7 +125,6 @@ public:
     static bool isUnsafeFileName(std::string_view name);
 
 private:
-    [[noreturn]] void fail(std::string_view file, std::string_view what) const;
     void putChar(char c);    // write and move on
     void writeCell(char c);  // write at the cursor, which stays
     void nextRow();

@@ -29,10 +29,6 @@ constexpr int lockTries = 100;
 constexpr auto lockWait = std::chrono::milliseconds(10);
 constexpr mode_t newFileMode = 0666;  // less the umask, as any file the player makes
 
-[[noreturn]] void fail(std::string_view name, std::string_view what) {
-    throw MachineFailure(std::string(name) + ": " + std::string(what));
-}
-
 // Reads an open descriptor to its end, if it is a regular file of at most
 // `cap` bytes; closes it either way. The descriptor's own fstat decides, so
 // the file cannot be swapped between the test and the read.
