@@ -29,7 +29,7 @@ async function check(name, body) {
   }
 }
 function expect(condition, message) {
-  if (!condition) throw new Error(message);
+  if (!condition) throw new ErrorMessage(message);
 }
 
 // A fresh copy of the game's data, for the headless driver to save into.
@@ -57,7 +57,7 @@ function sameScreen(page, expected, what) {
   for (let i = 0; i < expected.rgba.length; i++) {
     if (page.rgba[i] !== expected.rgba[i]) {
       const p = i >> 2;
-      throw new Error(`${what}: pixel (${p % expected.width}, ${Math.floor(p / expected.width)}) differs`);
+      throw new ErrorMessage(`${what}: pixel (${p % expected.width}, ${Math.floor(p / expected.width)}) differs`);
     }
   }
 }
@@ -109,7 +109,8 @@ async function importFile(page, path) {
 }
 const savedGames = (page) => page.evaluate(() => window.rozed.savedGames());
 
-const server = await serve(out);
+// ROZED_WEB_PORT: a port of one's own on a shared machine; else any free one.
+const server = await serve(out, Number(process.env.ROZED_WEB_PORT || 0));
 const base = `http://localhost:${server.address().port}/`;
 const profile = join(scratch, 'profile');
 const launch = () =>
@@ -201,7 +202,7 @@ await check('a save the browser cannot store says "save failed..." and leaves th
     const idbfs = window.Module.FS.filesystems.IDBFS;
     idbfs.workingReconcile = idbfs.reconcile;
     idbfs.reconcile = (src, dst, callback) =>
-      dst.type === 'remote' ? callback(new Error('the disk is full')) : idbfs.workingReconcile(src, dst, callback);
+      dst.type === 'remote' ? callback(new ErrorMessage('the disk is full')) : idbfs.workingReconcile(src, dst, callback);
   });
   await play(page, '2 6 {enter}');
   await page.evaluate(() => {
