@@ -19,8 +19,7 @@ OffscreenPresent::OffscreenPresent(int width, int height) : parts_(std::make_uni
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     parts_->window = SDL_CreateWindow("rozed", 0, 0, width, height, 0);
-    std::string error;
-    parts_->ready = parts_->window && parts_->presenter.open(parts_->window, false, error);
+    parts_->ready = parts_->window && parts_->presenter.open(parts_->window, false).empty();
 }
 
 OffscreenPresent::~OffscreenPresent() {

@@ -10,12 +10,11 @@
 #include "settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string error;
-    const rozed::Settings s = rozed::parseSettings(std::string_view(reinterpret_cast<const char*>(data), size), error);
-    if (!error.empty() && !(s == rozed::Settings{})) std::abort();
-    if (error.empty()) {
-        std::string again;
-        if (!(rozed::parseSettings(rozed::settingsText(s), again) == s) || !again.empty()) std::abort();
+    const rozed::SettingsRead read = rozed::parseSettings(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!read.error.empty() && !(read.settings == rozed::Settings{})) std::abort();
+    if (read.error.empty()) {
+        const rozed::SettingsRead again = rozed::parseSettings(rozed::settingsText(read.settings));
+        if (!(again.settings == read.settings) || !again.error.empty()) std::abort();
     }
     return 0;
 }

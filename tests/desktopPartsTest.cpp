@@ -113,11 +113,10 @@ TEST(KeyScripts, EveryWayOfWritingKeysCountsAgainstTheLimit) {
 std::string recorded(const std::vector<std::optional<KeyValue>>& keys, std::optional<std::uint64_t> seed = {}) {
     const fs::path file = fs::temp_directory_path() / ("rozed-recorder-" + std::to_string(::getpid()));
     KeyRecorder recorder;
-    std::string error;
-    EXPECT_TRUE(recorder.open(file.string(), "test", error)) << error;
+    EXPECT_EQ(recorder.open(file.string(), "test"), "");
     if (seed) recorder.seed(*seed);
     for (const auto& k : keys) recorder.key(k);
-    EXPECT_TRUE(recorder.finish(error)) << error;
+    EXPECT_EQ(recorder.finish(), "");
     std::ifstream in(file);
     std::ostringstream text;
     text << in.rdbuf();
@@ -157,15 +156,14 @@ TEST(Recorder, TheWrapperPassesEveryKeyThroughAndTakesTheSeedFromTheClock) {
     HeadlessHost inner({KeyValue::character('x'), KeyValue{}});
     KeyRecorder recorder;
     const fs::path file = fs::temp_directory_path() / ("rozed-wrapper-" + std::to_string(::getpid()));
-    std::string error;
-    ASSERT_TRUE(recorder.open(file.string(), "test", error));
+    ASSERT_EQ(recorder.open(file.string(), "test"), "");
     RecordingHost host(inner, recorder);
     const double t = host.timeOfDay();
     Screen screen;
     EXPECT_EQ(host.nextKey(screen), KeyValue::character('x'));
     EXPECT_EQ(host.nextKey(screen), std::nullopt);
     EXPECT_THROW(host.nextKey(screen), StopRequest);
-    ASSERT_TRUE(recorder.finish(error));
+    ASSERT_EQ(recorder.finish(), "");
     std::ifstream in(file);
     std::ostringstream text;
     text << in.rdbuf();
@@ -180,8 +178,7 @@ TEST(Recorder, EveryKeyIsOnDiskAsSoonAsItIsRead) {
     // the report, every key up to the last (idle polls once a key follows them).
     const fs::path file = fs::temp_directory_path() / ("rozed-crash-" + std::to_string(::getpid()));
     KeyRecorder recorder;
-    std::string error;
-    ASSERT_TRUE(recorder.open(file.string(), "test", error));
+    ASSERT_EQ(recorder.open(file.string(), "test"), "");
     recorder.seed(9);
     std::vector<KeyValue> keys;
     auto press = [&](std::optional<KeyValue> k) {
@@ -201,26 +198,25 @@ TEST(Recorder, EveryKeyIsOnDiskAsSoonAsItIsRead) {
     press(KeyValue::character('\r'));
     press(std::nullopt);
     press(KeyValue::character('z'));
-    ASSERT_TRUE(recorder.finish(error));
+    ASSERT_EQ(recorder.finish(), "");
     fs::remove(file);
 }
 
 TEST(Recorder, AFullDiskIsReported) {
     KeyRecorder recorder;
-    std::string error;
-    ASSERT_TRUE(recorder.open("/dev/full", "test", error));
+    ASSERT_EQ(recorder.open("/dev/full", "test"), "");
     recorder.key(KeyValue::character('a'));
-    EXPECT_FALSE(recorder.finish(error));
-    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
-    EXPECT_FALSE(recorder.open("/nonexistent/dir/x.keys", "test", error));
-    EXPECT_NE(error.find("/nonexistent/dir/x.keys"), std::string::npos);
+    const ErrorMessage full = recorder.finish();
+    EXPECT_NE(full.find("No space left on device"), std::string::npos) << full;
+    const ErrorMessage missing = recorder.open("/nonexistent/dir/x.keys", "test");
+    EXPECT_NE(missing.find("/nonexistent/dir/x.keys"), std::string::npos) << missing;
 }
 
 TEST(Settings, ReadBackAsWrittenAndADamagedFileGivesTheDefaults) {
     const Settings changed{true, true, 1280, 800};
-    std::string error;
-    EXPECT_EQ(parseSettings(settingsText(changed), error), changed);
-    EXPECT_TRUE(error.empty());
+    const SettingsRead back = parseSettings(settingsText(changed));
+    EXPECT_EQ(back.settings, changed);
+    EXPECT_EQ(back.error, "");
     struct Case {
         const char* text;
         bool damaged;
@@ -238,14 +234,13 @@ TEST(Settings, ReadBackAsWrittenAndADamagedFileGivesTheDefaults) {
         {"\x01\x02garbage", true},
     };
     for (const Case& c : cases) {
-        error.clear();
-        const Settings s = parseSettings(c.text, error);
-        EXPECT_EQ(!error.empty(), c.damaged) << c.text;
+        const SettingsRead read = parseSettings(c.text);
+        EXPECT_EQ(!read.error.empty(), c.damaged) << c.text;
         if (c.damaged) {
-            EXPECT_EQ(s, Settings{}) << c.text;
+            EXPECT_EQ(read.settings, Settings{}) << c.text;
         }
     }
-    EXPECT_TRUE(parseSettings("mute=yes", error).muted);
+    EXPECT_TRUE(parseSettings("mute=yes").settings.muted);
 }
 
 TEST(Settings, SavedInOneStepInAPrivateDirectoryAndADamagedFileIsIgnored) {

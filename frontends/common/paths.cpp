@@ -48,7 +48,7 @@ bool holdsGameData(const fs::path& dir) {
 fs::path userDataDirectory() { return baseDirectory("XDG_DATA_HOME", ".local/share"); }
 fs::path userConfigDirectory() { return baseDirectory("XDG_CONFIG_HOME", ".config"); }
 
-std::string makePrivateDirectory(const fs::path& dir) {
+ErrorMessage makePrivateDirectory(const fs::path& dir) {
     std::error_code ec;
     if (fs::is_directory(dir, ec)) return {};
     if (dir.has_parent_path() && dir.parent_path() != dir) {
@@ -59,7 +59,7 @@ std::string makePrivateDirectory(const fs::path& dir) {
     return {};
 }
 
-std::string writeFileAtomically(const fs::path& path, const std::string& contents) {
+ErrorMessage writeFileAtomically(const fs::path& path, const std::string& contents) {
     const fs::path temp = path.string() + "." + std::to_string(::getpid()) + ".new";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return failure("cannot create", temp, errno);

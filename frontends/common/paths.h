@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "errors.h"
+
 namespace rozed {
 
 constexpr std::string_view applicationDirectoryName = "rozed-evoruzod";
@@ -25,11 +27,11 @@ std::filesystem::path userDataDirectory();
 std::filesystem::path userConfigDirectory();
 
 // Creates the directory and any missing parents with mode 0700 (others
-// keep out of saved games); returns what went wrong, or an empty string.
-std::string makePrivateDirectory(const std::filesystem::path& dir);
+// keep out of saved games).
+ErrorMessage makePrivateDirectory(const std::filesystem::path& dir);
 
 // Replaces `path` by `contents` in one step: a fresh file beside it, synced,
-// then renamed over it. Returns what went wrong, or an empty string.
-std::string writeFileAtomically(const std::filesystem::path& path, const std::string& contents);
+// then renamed over it.
+ErrorMessage writeFileAtomically(const std::filesystem::path& path, const std::string& contents);
 
 }  // namespace rozed

@@ -33,7 +33,7 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-std::string writePng(const std::string& path, const std::vector<Rgb>& pixels, int width, int height) {
+ErrorMessage writePng(const std::string& path, const std::vector<Rgb>& pixels, int width, int height) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return "cannot create " + path + ": " + std::strerror(errno);
     PngErrors errors;

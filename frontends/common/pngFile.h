@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "errors.h"
 #include "machine/screen.h"
 
 namespace rozed {
 
-// Returns an empty string on success, else what went wrong.
-std::string writePng(const std::string& path, const std::vector<Rgb>& pixels, int width, int height);
+ErrorMessage writePng(const std::string& path, const std::vector<Rgb>& pixels, int width, int height);
 
 // The screen as the player sees it, at 1x (320 x 200, or 640 x 200 in the text mode).
-inline std::string writeScreenPng(const std::string& path, const Screen& screen) {
+inline ErrorMessage writeScreenPng(const std::string& path, const Screen& screen) {
     std::vector<Rgb> pixels;
     screen.render(pixels);
     return writePng(path, pixels, screen.renderWidth(), screenHeight);

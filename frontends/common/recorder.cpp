@@ -19,23 +19,19 @@ bool isTypedCharacter(KeyValue key) { return key.text().size() == 1 && (key.isCh
 }  // namespace
 
 KeyRecorder::~KeyRecorder() {
-    std::string ignored;
-    if (file_) finish(ignored);
+    if (file_) (void)finish();
 }
 
-bool KeyRecorder::open(const std::string& path, std::string_view program, std::string& error) {
+ErrorMessage KeyRecorder::open(const std::string& path, std::string_view program) {
     file_.reset(std::fopen(path.c_str(), "w"));
-    if (!file_) {
-        error = "cannot create the recording " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (!file_) return "cannot create the recording " + path + ": " + std::strerror(errno);
     path_ = path;
     struct stat st {};
     seekable_ = ::fstat(::fileno(file_.get()), &st) == 0 && S_ISREG(st.st_mode);
     write("# A game of Rozed Evoruzod recorded by " + std::string(program) +
           ". Replay it with: rozed-headless --data DIR --keys FILE\n");
     lineLength_ = 0;
-    return true;
+    return {};
 }
 
 void KeyRecorder::write(const std::string& text) {
@@ -135,16 +131,13 @@ void KeyRecorder::key(std::optional<KeyValue> key) {
     writeRun();
 }
 
-bool KeyRecorder::finish(std::string& error) {
-    if (!file_) return true;
+ErrorMessage KeyRecorder::finish() {
+    if (!file_) return {};
     endRun();
     if (lineLength_ > 0) write("\n");
     if (std::fclose(file_.release()) != 0 && !writeError_) writeError_ = errno;
-    if (writeError_) {
-        error = "cannot write the recording " + path_ + ": " + std::strerror(writeError_);
-        return false;
-    }
-    return true;
+    if (writeError_) return "cannot write the recording " + path_ + ": " + std::strerror(writeError_);
+    return {};
 }
 
 std::optional<KeyValue> RecordingHost::nextKey(const Screen& screen) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "errors.h"
 #include "machine/host.h"
 
 namespace rozed {
@@ -20,12 +21,12 @@ public:
     KeyRecorder& operator=(const KeyRecorder&) = delete;
     ~KeyRecorder();
 
-    // Creates (or replaces) the file; false with the reason when it cannot.
-    bool open(const std::string& path, std::string_view program, std::string& error);
+    // Creates (or replaces) the file.
+    ErrorMessage open(const std::string& path, std::string_view program);
     void seed(std::uint64_t value);
     void key(std::optional<KeyValue> key);
-    // Writes what is pending and closes the file; false with the reason if any write failed.
-    bool finish(std::string& error);
+    // Writes what is pending and closes the file; says so if any write failed.
+    ErrorMessage finish();
 
 private:
     std::string runToken() const;

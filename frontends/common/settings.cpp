@@ -40,7 +40,7 @@ bool readSide(std::string_view v, int smallest, int& out) {
 
 }  // namespace
 
-Settings parseSettings(std::string_view text, std::string& error) {
+SettingsRead parseSettings(std::string_view text) {
     Settings s;
     std::size_t lineNumber = 0;
     while (!text.empty()) {
@@ -63,12 +63,9 @@ Settings parseSettings(std::string_view text, std::string& error) {
         else if (name == "window-height")
             ok = readSide(value, smallestWindowHeight, s.windowHeight);
         // A name a later version may have added is passed over.
-        if (!ok) {
-            error = "line " + std::to_string(lineNumber) + " is not a setting";
-            return Settings{};
-        }
+        if (!ok) return {Settings{}, "line " + std::to_string(lineNumber) + " is not a setting"};
     }
-    return s;
+    return {s, {}};
 }
 
 std::string settingsText(const Settings& s) {
@@ -87,17 +84,15 @@ Settings loadSettings(const std::filesystem::path& file) {
     std::string text(maxSettingsBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
-    std::string error;
-    if (text.size() > maxSettingsBytes) error = "it is too large";
-    const Settings s = error.empty() ? parseSettings(text, error) : Settings{};
-    if (!error.empty()) std::fprintf(stderr, "rozed: ignoring the settings in %s: %s\n", file.c_str(), error.c_str());
-    return s;
+    const SettingsRead read = text.size() > maxSettingsBytes ? SettingsRead{{}, "it is too large"} : parseSettings(text);
+    if (!read.error.empty()) complain("rozed", "ignoring the settings in " + file.string() + ": " + read.error);
+    return read.settings;
 }
 
 void saveSettings(const std::filesystem::path& file, const Settings& settings) {
-    std::string error = makePrivateDirectory(file.parent_path());
+    ErrorMessage error = makePrivateDirectory(file.parent_path());
     if (error.empty()) error = writeFileAtomically(file, settingsText(settings));
-    if (!error.empty()) std::fprintf(stderr, "rozed: the settings were not kept: %s\n", error.c_str());
+    if (!error.empty()) complain("rozed", "the settings were not kept: " + error);
 }
 
 }  // namespace rozed

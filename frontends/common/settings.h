@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "errors.h"
+
 namespace rozed {
 
 struct Settings {
@@ -20,7 +22,11 @@ struct Settings {
 constexpr int smallestWindowWidth = 320, smallestWindowHeight = 240, largestWindowSide = 16384;
 
 // The settings a text holds; on a damaged text, the defaults and `error` set.
-Settings parseSettings(std::string_view text, std::string& error);
+struct SettingsRead {
+    Settings settings;
+    ErrorMessage error;
+};
+SettingsRead parseSettings(std::string_view text);
 std::string settingsText(const Settings& settings);
 
 // Reads the settings file: a missing one gives the defaults silently, a

@@ -43,8 +43,8 @@ struct Sheet {
 };
 
 // A picture the atlas cannot write fails the atlas, with the reason.
-inline bool pngWritten(const std::string& error) {
-    if (!error.empty()) std::cerr << "rozed-headless: " << error << "\n";
+inline bool pngWritten(const ErrorMessage& error) {
+    if (!error.empty()) complain("rozed-headless", error);
     return error.empty();
 }
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "atlas.h"
+#include "errors.h"
 #include "game/game.h"
 #include "headlessHost.h"
 #include "keyScript.h"
@@ -55,38 +56,32 @@ constexpr const char* usage =
 // Output paths are named in full, in what is written and in any message about them.
 std::string absolute(const std::string& path) { return path.empty() ? path : fs::absolute(path).string(); }
 
-bool writeText(const std::string& path, const std::string& text) {
-    if (path.empty()) return true;
+constexpr std::string_view program = "rozed-headless";
+
+ErrorMessage writeText(const std::string& path, const std::string& text) {
+    if (path.empty()) return {};
     std::FILE* out = std::fopen(path.c_str(), "wb");
     int error = out ? 0 : errno;
     if (out) {
         if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) error = errno;
         if (std::fclose(out) != 0 && !error) error = errno;
     }
-    if (error) std::cerr << "rozed-headless: cannot write " << path << ": " << std::strerror(error) << "\n";
-    return error == 0;
+    if (error) return "cannot write " + path + ": " + std::strerror(error);
+    return {};
 }
 
-// The whole key file, or the reason it cannot be had; a file past the cap is refused unread.
-bool readKeyFile(const std::string& path, std::string& script, std::string& error) {
+// The whole key file into `script`; a file past the cap is refused unread.
+ErrorMessage readKeyFile(const std::string& path, std::string& script) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the key file " + path;
-        return false;
-    }
+    if (!in) return "cannot read the key file " + path;
     script.assign(maxKeyFileBytes + 1, '\0');
     in.read(script.data(), static_cast<std::streamsize>(script.size()));
-    if (in.bad()) {
-        error = "cannot read the key file " + path;
-        return false;
-    }
+    if (in.bad()) return "cannot read the key file " + path;
     script.resize(static_cast<std::size_t>(in.gcount()));
-    if (script.size() > maxKeyFileBytes) {
-        error = "the key file " + path + " is larger than " + std::to_string(maxKeyFileBytes >> 20) +
-                " MiB; no key script is that long";
-        return false;
-    }
-    return true;
+    if (script.size() > maxKeyFileBytes)
+        return "the key file " + path + " is larger than " + std::to_string(maxKeyFileBytes >> 20) +
+               " MiB; no key script is that long";
+    return {};
 }
 
 std::string screenText(const Screen& screen) {
@@ -133,43 +128,26 @@ int main(int argc, char** argv) {
         return usageError("rozed-headless", usage, "give the keys by --keys or by --type, not both");
 
     std::string script = typed;
-    if (line.has("keys")) {
-        std::string error;
-        if (!readKeyFile(keysFile, script, error)) {
-            std::cerr << "rozed-headless: " << error << "\n";
-            return 2;
-        }
-    }
+    if (line.has("keys"))
+        if (const ErrorMessage error = readKeyFile(keysFile, script); !error.empty()) return complain(program, error, 2);
     KeyScript keys = parseKeyScript(script);
-    if (!keys.error.empty()) {
-        std::cerr << "rozed-headless: the key script " << keys.error << "\n";
-        return 2;
-    }
+    if (!keys.error.empty()) return complain(program, "the key script " + keys.error, 2);
     if (!seed) seed = keys.seed;
     for (std::string* path : {&screen, &text, &transcriptFile, &state, &sound, &atlas, &saves, &recordFile})
         *path = absolute(*path);
-    if (!saves.empty()) {
-        if (const std::string error = makePrivateDirectory(saves); !error.empty()) {
-            std::cerr << "rozed-headless: " << error << "\n";
-            return 2;
-        }
-    }
+    if (!saves.empty())
+        if (const ErrorMessage error = makePrivateDirectory(saves); !error.empty()) return complain(program, error, 2);
     // The game's files are found through the machine's file places; the
     // driver's working directory is never changed.
-    if (std::error_code ec; !fs::is_directory(data, ec) || ::access(data.c_str(), X_OK) != 0) {
-        std::cerr << "rozed-headless: cannot enter the data directory " << data << "\n";
-        return 2;
-    }
+    if (std::error_code ec; !fs::is_directory(data, ec) || ::access(data.c_str(), X_OK) != 0)
+        return complain(program, "cannot enter the data directory " + data, 2);
 
     HeadlessHost headless(std::move(keys.keys));
     KeyRecorder recorder;
     RecordingHost recording(headless, recorder);
     if (!recordFile.empty()) {
-        std::string error;
-        if (!recorder.open(recordFile, "rozed-headless " + std::string(programVersion), error)) {
-            std::cerr << "rozed-headless: " << error << "\n";
-            return 1;
-        }
+        const ErrorMessage error = recorder.open(recordFile, std::string(program) + " " + std::string(programVersion));
+        if (!error.empty()) return complain(program, error);
         if (seed) recorder.seed(*seed);
     }
     Machine machine(recordFile.empty() ? static_cast<Host&>(headless) : recording);
@@ -182,25 +160,21 @@ int main(int argc, char** argv) {
     if (!atlas.empty()) return writeAtlas(*game, atlas, data);
 
     int status = 0;
-    if (const PlayEnd end = playToEnd(*game, {programStart}); end.failure) {
-        std::cerr << "rozed-headless: " << *end.failure << "\n";
-        status = 1;
-    }
+    if (const PlayEnd end = playToEnd(*game, {programStart}); end.failure) status = complain(program, *end.failure);
 
-    bool written = writeText(text, screenText(machine.screen()));
-    written = writeText(transcriptFile, transcript) && written;
-    written = writeText(state, stateJson(game->s)) && written;
-    written = writeText(sound, headless.soundLog()) && written;
-    if (!screen.empty()) {
-        if (const std::string error = writeScreenPng(screen, machine.screen()); !error.empty()) {
-            std::cerr << "rozed-headless: " << error << "\n";
-            written = false;
-        }
-    }
-    if (std::string error; !recorder.finish(error)) {
-        std::cerr << "rozed-headless: " << error << "\n";
+    // Every output is written that can be; each that cannot is named.
+    bool written = true;
+    auto check = [&](const ErrorMessage& error) {
+        if (error.empty()) return;
+        complain(program, error);
         written = false;
-    }
+    };
+    check(writeText(text, screenText(machine.screen())));
+    check(writeText(transcriptFile, transcript));
+    check(writeText(state, stateJson(game->s)));
+    check(writeText(sound, headless.soundLog()));
+    if (!screen.empty()) check(writeScreenPng(screen, machine.screen()));
+    check(recorder.finish());
     if (status == 0 && !written) status = 1;
     return status;
 }

@@ -77,7 +77,7 @@ int play(Machine& machine) {
     auto game = std::make_unique<Game>(machine);
     const PlayEnd end = playToEnd(*game, {programStart});
     if (!end.failure) return 0;
-    std::cerr << "rozed: " << *end.failure << "\n";
+    complain("rozed", *end.failure);
     try {
         showFailure(machine, *end.failure);
     } catch (const StopRequest&) {
@@ -105,14 +105,9 @@ int main(int argc, char** argv) {
     const fs::path data = findData(line, argv[0]);
     if (data.empty()) return 1;
     const fs::path saves = line.has("saves") ? fs::absolute(*line.value("saves")) : userDataDirectory();
-    if (saves.empty()) {
-        std::cerr << "rozed: HOME is not set, so there is no place for saved games; give one with --saves DIR\n";
-        return 1;
-    }
-    if (const std::string error = makePrivateDirectory(saves); !error.empty()) {
-        std::cerr << "rozed: " << error << "\n";
-        return 1;
-    }
+    if (saves.empty())
+        return complain("rozed", "HOME is not set, so there is no place for saved games; give one with --saves DIR");
+    if (const ErrorMessage error = makePrivateDirectory(saves); !error.empty()) return complain("rozed", error);
 
     SdlHost::Options window;
     if (const fs::path config = userConfigDirectory(); !config.empty()) {
@@ -125,26 +120,16 @@ int main(int argc, char** argv) {
 
     KeyRecorder recorder;
     if (const auto file = line.value("record")) {
-        std::string error;
-        if (!recorder.open(*file, "rozed " + std::string(programVersion), error)) {
-            std::cerr << "rozed: " << error << "\n";
-            return 1;
-        }
+        if (const ErrorMessage error = recorder.open(*file, "rozed " + std::string(programVersion)); !error.empty())
+            return complain("rozed", error);
     }
     SdlHost host;
-    std::string error;
-    if (!host.open(error, window)) {
-        std::cerr << "rozed: cannot open a window: " << error << "\n";
-        return 1;
-    }
+    if (const ErrorMessage error = host.open(window); !error.empty()) return complain("rozed", "cannot open a window: " + error);
     RecordingHost recording(host, recorder);
     Machine machine(line.has("record") ? static_cast<Host&>(recording) : host);
     machine.setFilePlaces({data, saves});
     int status = play(machine);
     host.keepSettings();
-    if (!recorder.finish(error)) {
-        std::cerr << "rozed: " << error << "\n";
-        status = 1;
-    }
+    if (const ErrorMessage error = recorder.finish(); !error.empty()) status = complain("rozed", error);
     return status;
 }

@@ -55,29 +55,26 @@ SdlHost::~SdlHost() {
     SDL_Quit();
 }
 
-bool SdlHost::open(std::string& error, const Options& options) {
+ErrorMessage SdlHost::open(const Options& options) {
     settings_ = keptSettings_ = options.settings;
     settingsFile_ = options.settingsFile;
     screenshotDirectory_ = options.screenshotDirectory;
     muted_ = options.mute || settings_.muted;
     const bool gpu = glHasRealGpu();  // before SDL starts: it asks in a child of its own
-    if (!openVideo(error)) return false;
+    if (ErrorMessage error = openVideo(); !error.empty()) return error;
     const bool fullscreen = options.fullscreen || settings_.fullscreen;
     window_ = SDL_CreateWindow("Rozed Evoruzod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth,
                                settings_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        error = SDL_GetError();
-        return false;
-    }
+    if (!window_) return SDL_GetError();
     showTitle();
     SDL_SetWindowMinimumSize(window_, smallestWindowWidth, smallestWindowHeight);
-    if (!presenter_.open(window_, gpu, error)) return false;
+    if (ErrorMessage error = presenter_.open(window_, gpu); !error.empty()) return error;
     // Sound is welcome but not required: without it tones are silent waits.
     if (initAudioQuietly()) speaker_.start();
     else std::fprintf(stderr, "rozed: no sound: %s\n", SDL_GetError());
     SDL_StartTextInput();
     if (fullscreen) startFullscreen();
-    return true;
+    return {};
 }
 
 void SdlHost::presentIfChanged(const Screen& screen) { presenter_.showIfChanged(screen); }
@@ -91,9 +88,8 @@ void SdlHost::screenshot(const Screen& screen) {
     const std::time_t now = std::time(nullptr);
     std::strftime(name, sizeof name, "rozed-%Y%m%d-%H%M%S.png", std::localtime(&now));
     const std::string path = (screenshotDirectory_ / name).string();
-    const std::string error = writeScreenPng(path, screen);
-    if (error.empty()) std::fprintf(stderr, "rozed: screenshot saved as %s\n", path.c_str());
-    else std::fprintf(stderr, "rozed: %s\n", error.c_str());
+    const ErrorMessage error = writeScreenPng(path, screen);
+    complain("rozed", error.empty() ? "screenshot saved as " + path : error);
 }
 
 void SdlHost::handle(const SDL_Event& e, const Screen& screen) {

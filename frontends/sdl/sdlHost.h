@@ -33,7 +33,7 @@ public:
         std::filesystem::path settingsFile;     // empty: nothing is remembered
         std::filesystem::path screenshotDirectory;
     };
-    bool open(std::string& error, const Options& options);
+    ErrorMessage open(const Options& options);
     // Remembers the window's size, if it changed, for the next start.
     void keepSettings();
 
@@ -52,7 +52,7 @@ private:
     void queueKey(KeyValue key);
     void screenshot(const Screen& screen);
     void waitUntil(const Screen& screen, std::chrono::steady_clock::time_point end);
-    bool openVideo(std::string& error);
+    ErrorMessage openVideo();
     bool initAudioQuietly();
     void showTitle();
     bool windowIsManaged();

@@ -67,21 +67,20 @@ void SdlPresenter::close() {
     renderer_ = nullptr;
 }
 
-bool SdlPresenter::open(SDL_Window* window, bool gpu, std::string& error) {
+ErrorMessage SdlPresenter::open(SDL_Window* window, bool gpu) {
     window_ = window;
     // A renderer asked for by name is taken as asked; otherwise a GPU's when
     // there is one, else the scaler writes straight into the window.
     if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || gpu) {
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
-        if (renderer_) return true;
+        if (renderer_) return {};
     }
     // By default SDL makes a window's surface a GL texture, which without a
     // GPU driver means a software GL with its own framebuffer and threads.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_GetWindowSurface(window)) return true;
-    error = SDL_GetError();
-    return false;
+    if (SDL_GetWindowSurface(window)) return {};
+    return SDL_GetError();
 }
 
 bool SdlPresenter::fitTexture(int width, int height) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "errors.h"
 #include "machine/screen.h"
 #include "screenScaler.h"
 
@@ -25,7 +26,7 @@ public:
 
     // Chooses how to draw: with a renderer on a real GPU (`gpu`, from
     // glHasRealGpu), else straight into the window's surface.
-    bool open(SDL_Window* window, bool gpu, std::string& error);
+    ErrorMessage open(SDL_Window* window, bool gpu);
 
     void show(const Screen& screen);
     // Shows the screen unless the window already shows exactly it.

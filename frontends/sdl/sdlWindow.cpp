@@ -38,7 +38,7 @@ void silenceAlsa() {
 
 }  // namespace
 
-bool SdlHost::openVideo(std::string& error) {
+ErrorMessage SdlHost::openVideo() {
     // SDL falls back on drivers that show nothing (offscreen, dummy): the
     // game would run on unseen. Those count only when the user names them.
     if (!haveVariable("SDL_VIDEODRIVER")) {
@@ -53,20 +53,13 @@ bool SdlHost::openVideo(std::string& error) {
         drivers.pop_back();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        if (haveVariable("SDL_VIDEODRIVER")) {
-            error = SDL_GetError();
-        } else if (!haveVariable("DISPLAY") && !haveVariable("WAYLAND_DISPLAY")) {
-            error =
-                "no display found (DISPLAY and WAYLAND_DISPLAY are not set, and there is no console display); "
-                "start the game from a desktop";
-        } else {
-            error = "the display could not be opened (DISPLAY=" + std::string(variable("DISPLAY")) +
-                    ", WAYLAND_DISPLAY=" + variable("WAYLAND_DISPLAY") + ")";
-        }
-        return false;
-    }
-    return true;
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return {};
+    if (haveVariable("SDL_VIDEODRIVER")) return SDL_GetError();
+    if (!haveVariable("DISPLAY") && !haveVariable("WAYLAND_DISPLAY"))
+        return "no display found (DISPLAY and WAYLAND_DISPLAY are not set, and there is no console display); "
+               "start the game from a desktop";
+    return "the display could not be opened (DISPLAY=" + std::string(variable("DISPLAY")) +
+           ", WAYLAND_DISPLAY=" + variable("WAYLAND_DISPLAY") + ")";
 }
 
 bool SdlHost::initAudioQuietly() {
