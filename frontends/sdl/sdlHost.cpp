@@ -89,7 +89,8 @@ void SdlHost::screenshot(const Screen& screen) {
     std::strftime(name, sizeof name, "rozed-%Y%m%d-%H%M%S.png", std::localtime(&now));
     const std::string path = (screenshotDirectory_ / name).string();
     const ErrorMessage error = writeScreenPng(path, screen);
-    complain("rozed", error.empty() ? "screenshot saved as " + path : error);
+    if (error.empty()) std::fprintf(stderr, "rozed: screenshot saved as %s\n", path.c_str());
+    else complain("rozed", error);
 }
 
 void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
