@@ -114,14 +114,14 @@ private:
         if (r < 85) return KeyValue::character(answers[roll(answers.size())]);
         if (r < 90) return KeyValue::character(static_cast<char>('0' + roll(10)));
         if (r < 95) return KeyValue::character(static_cast<char>(32 + roll(95)));
-        if (r < 97) return KeyValue::scan(static_cast<std::uint8_t>(59 + roll(10)));
+        if (r < 97) return KeyValue::scan(scanCode::f(1 + roll(scanCode::functionKeys)));
         return KeyValue::character(static_cast<char>("\b\x1b\t"[roll(3)]));
     }
 
     void record(KeyValue k) {
         if (k.isScan()) {
             const auto code = k.lastCode();
-            script_ += code == scanCode::right ? "{right} " : code == scanCode::left ? "{left} " : "{f" + std::to_string(code - 58) + "} ";
+            script_ += code == scanCode::right ? "{right} " : code == scanCode::left ? "{left} " : "{f" + std::to_string(code - scanCode::f1 + 1) + "} ";
             return;
         }
         const char c = k.text()[0];
