@@ -2,6 +2,8 @@
 // Talking, services, riddles and shops, played through the game.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "play.h"
 
 namespace rozed {
@@ -229,6 +231,10 @@ TEST(Shops, TheHerbalistNeverLooksAtThePurse) {
     EXPECT_EQ(run->s().money, -7);
     EXPECT_TRUE(has(run->transcript(), "Yyasben makes an excellent drink\nUse the Box of Mystic Sands\nUse the Book of Nhurgle\n"
                                        "Use your Staff of Void\nOn the Mountain by mushrooms"));
+    // Deep in debt, the price stops at the least money the purse can hold.
+    auto debtor = standAt(15.5, 150, [](GameState& s) { s.money = std::numeric_limits<int>::min() + 3; });
+    keys(*debtor, "t {space} Y {enter} {space} yes {enter} 3");
+    EXPECT_EQ(debtor->s().money, std::numeric_limits<int>::min());
     auto five = standAt(15.5, 150);
     keys(*five, "t {space} y {enter} 5");
     EXPECT_FALSE(has(five->transcript(), "Use the Box"));

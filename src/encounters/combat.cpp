@@ -81,7 +81,7 @@ Outcome talk(Game& g) {
     m.printText(g.s.monsterSpeech, true);
     m.idlePause(4000);
     m.printText("", true);
-    if (g.s.monsterStrength == 0) g.s.plague = "plague";  // the leper's gift
+    if (g.s.monsterStrength == 0) g.s.plague = hasPlague;  // the leper's gift
     return Outcome::monsterStrikes;
 }
 
@@ -94,7 +94,7 @@ bool monsterStrikes(Game& g) {
     int blow = m.randomBelow(3) + s.monsterStrength;
     if (s.armour == armourLeather) blow = 3;
     else if (s.armour == armourChainMail) blow = 1;
-    s.health -= blow;
+    addSaturating(s.health, -blow);
     m.printText("Your aggressor batters you for ", false);
     m.printNumber(blow, true);
     return s.health >= 0;
@@ -112,7 +112,7 @@ void killed(Game& g) {
     m.printNumber(found, false);
     m.printText("Crown Gelds.", true);
     m.putImage(2, 90, s.fullImage, PutMode::invertedCopy);
-    s.money += found;
+    addSaturating(s.money, found);
     pressSpace(g);
 }
 

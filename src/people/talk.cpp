@@ -85,7 +85,7 @@ void showTopic(Game& g, int topic) {
     // The tavern keeper at 37.5 pours a drink with the talk of objects.
     if (s.location == place(37.5) && topic == drinkTopic) {
         m.printText("They give you a drink.", true);
-        if (s.health < drinkHealthBelow) s.health += drinkHealth;
+        if (s.health < drinkHealthBelow) addSaturating(s.health, drinkHealth);
     }
     pressSpace(g);
     printTopicMenu(m);

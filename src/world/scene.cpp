@@ -131,7 +131,7 @@ Next drawPlace(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.setGraphicsMode();
-    if (s.loadFlag == "load") return {loadGame};
+    if (s.loadFlag == loadChosen) return {loadGame};
     m.clearScreen();
     s.placeKind = s.waterKind = s.skyKind = s.bossState = s.mountainFlag = 0;
     s.loadFlag.clear();
@@ -145,14 +145,14 @@ Next drawPlace(Game& g) {
     if (!row) return endProgram;
     s.waterKind = row->waterKind;
     s.skyKind = row->skyKind;
-    s.health += row->healthChange;
+    addSaturating(s.health, row->healthChange);
     for (const PlaceItem& item : row->items) {
         if (item.room) {
             drawRoom(g, item.room);
             continue;
         }
         if (item.pic == Pic::none) break;
-        if (item.whenBoatAcross && s.boatSide != "across") continue;
+        if (item.whenBoatAcross && s.boatSide != boatAcross) continue;
         drawAt(g, item.pic, item.x, item.y == usualY ? scenePicture(item.pic).usualY : item.y);
     }
     return {statusPanel};
