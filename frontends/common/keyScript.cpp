@@ -15,6 +15,7 @@ struct NamedKey {
     std::string_view name;
     KeyValue key;
 };
+// clang-format off
 constexpr std::array<NamedKey, 26> namedKeys = {{
     {"enter", KeyValue::character('\r')},
     {"space", KeyValue::character(' ')},
@@ -43,6 +44,7 @@ constexpr std::array<NamedKey, 26> namedKeys = {{
     {"f9", KeyValue::scan(scanCode::f(9))},
     {"f10", KeyValue::scan(scanCode::f(10))},
 }};
+// clang-format on
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 

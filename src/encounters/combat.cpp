@@ -19,9 +19,11 @@ struct Weapon {
     int damage, spread;  // a hit is damage plus a draw below spread
 };
 // The weapon menu takes a key only while its slot holds the weapon's text.
+// clang-format off
 constexpr std::array<Weapon, 8> weapons = {{
     {'1', 1, 5}, {'2', 3, 5}, {'3', 6, 5}, {'4', 10, 5}, {'5', 14, 5}, {'6', 8, 2}, {'7', 12, 7}, {'8', 20, 12},
 }};
+// clang-format on
 
 constexpr int fleeMargin = 7;  // a flee roll below this gets away
 

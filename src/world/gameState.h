@@ -7,8 +7,10 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/key.h"
+#include "world/conversation.h"
 
 namespace rozed {
 
@@ -32,12 +34,14 @@ std::string placeText(int location);  // "19", "20.5"
 
 // The inventory texts. Having an item means its slot holds exactly its text,
 // trailing blanks included; a slot otherwise holds its blank text.
+// clang-format off
 constexpr std::array<std::string_view, 14> objectTexts = {
     "1>Rune of Oblivion ",  "2>Rune of Winter    ", "3>Rune of 9 Hells  ", "4>Rune of Pain      ",
     "5>Rune of the Abyss",  "6>Astral Compass    ", "7>Book of Nhurgle  ", "8>Box of Mystic Sand",
     "9>Staff of Void    ",  "10>Shadow Key       ", "11>Shroud of Damned", "12>Shaft of Light  ",
     "13>Mountain Gear   ",  "14>Orb of Flight    ",
 };
+// clang-format on
 // Odd slots are 19 blanks wide, even slots 20 (slot 12's text is 19 long
 // though its blank text has 20: the rule is by slot number).
 constexpr std::string_view objectBlank(std::size_t slot) {
@@ -53,7 +57,6 @@ constexpr std::string_view armourClothing = "Clothing";
 constexpr std::string_view armourLeather = "leather armour";
 constexpr std::string_view armourChainMail = "Chain Mail";
 
-constexpr int talkLineCount = 247;
 constexpr int placeKindLoading = 999;  // from the menu's load choice until the loaded place is drawn
 
 // Image buffers: fixed byte blocks, never resized.
@@ -70,15 +73,15 @@ constexpr std::size_t symbolImageBytes = 804;
 constexpr std::string_view hasPlague = "plague";   // plague: the player has it
 constexpr std::string_view boatAcross = "across";  // boatSide: the boat is on the far shore
 constexpr std::string_view loadChosen = "load";    // loadFlag: the menu's load choice is under way
-constexpr int spokenState = 5;   // bossState: the final foe has spoken; the next poll of the main loop is his blow
-constexpr int finalFoeRoom = 19; // placeKind: the final foe's hall (rooms before it are buildings)
-constexpr int onMountainTop = 1; // mountainFlag
+constexpr int spokenState = 5;    // bossState: the final foe has spoken; the next poll of the main loop is his blow
+constexpr int finalFoeRoom = 19;  // placeKind: the final foe's hall (rooms before it are buildings)
+constexpr int onMountainTop = 1;  // mountainFlag
 // walkDir: the side the player last stepped to, where a monster that meets him stands.
-constexpr int notWalked = 0;           // no step yet: no sprite is drawn
-constexpr int walkedRight = 1;         // beside him on the right
-constexpr int walkedLeft = 2;          // beside him on the left
-constexpr int walkedLeftFarOff = 3;    // on the left, further off (the kwawer)
-constexpr int walkedUnseen = 4;        // the Nether Realm's spirit: no sprite
+constexpr int notWalked = 0;         // no step yet: no sprite is drawn
+constexpr int walkedRight = 1;       // beside him on the right
+constexpr int walkedLeft = 2;        // beside him on the left
+constexpr int walkedLeftFarOff = 3;  // on the left, further off (the kwawer)
+constexpr int walkedUnseen = 4;      // the Nether Realm's spirit: no sprite
 
 // Money and health hold every whole number their int can. A change that
 // would carry one past either end of that range stops at the end, so the
@@ -95,6 +98,7 @@ Slots<std::string, 8> startWeaponSlots();
 
 // The part of the state a new game starts afresh: each field's initialiser
 // is its start value, the one place it is written.
+// clang-format off
 struct PlayState {
     // Player
     std::string playerName;
@@ -137,11 +141,12 @@ struct PlayState {
     KeyValue key;                            // last key read by the key waits
     std::string menuKey;                     // last key or answer read by menus
 };
+// clang-format on
 
 struct GameState : PlayState {
     // Filled once at start-up and kept by a new game: the conversation table
     // and the image buffers.
-    std::array<std::string, talkLineCount> talkLines;
+    std::vector<std::string> talkLines = std::vector<std::string>(talkEntryCount());
     std::array<std::uint8_t, scratchImageBytes> scratchImage{};
     std::array<std::uint8_t, fullImageBytes> fullImage{};
     std::array<std::uint8_t, monsterImageBytes> monsterImage{};

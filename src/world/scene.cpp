@@ -10,6 +10,7 @@ namespace rozed {
 
 namespace {
 
+// clang-format off
 constexpr std::array<ScenePicture, static_cast<std::size_t>(Pic::count)> pictureTable = {{
     {Pic::none, "", PutMode::orMode, 0},
     {Pic::tree1, "tree1.dat", PutMode::orMode, 28},     {Pic::tree2, "tree2.dat", PutMode::orMode, 28},
@@ -48,6 +49,7 @@ constexpr std::array<ScenePicture, static_cast<std::size_t>(Pic::count)> picture
     {Pic::bar, "bar.dat", PutMode::copy, 49},           {Pic::boat, "boat.dat", PutMode::copy, 38},
     {Pic::moon, "moon.dat", PutMode::copy, 4},
 }};
+// clang-format on
 
 constexpr bool pictureTableInKeyOrder() {
     for (std::size_t i = 0; i < pictureTable.size(); ++i)
@@ -105,6 +107,7 @@ void drawLakeBand(Game& g) {
 
 namespace {
 void drawAt(Game& g, Pic p, int x, int y) {
+    if (g.beforeScenePicture) g.beforeScenePicture(g, p, x, y);
     g.s.scratchX = x;
     g.s.scratchY = y;
     drawScenePicture(g, p);

@@ -18,12 +18,12 @@ enum class SavedIn : std::uint8_t { none, gameRecord, objectRecord };
 // The values a saved game may hold in a field; a load refuses any other.
 enum class Allowed : std::uint8_t {
     anyText,
-    anyWhole,       // any whole number the field's int holds
-    tableNumber,    // the place: a whole number whose place is in the table; the state holds it in tenths
-    upTo100,        // a whole number from 0 to 100
-    oneOfArmours,   // armourClothing, armourLeather or armourChainMail
-    acrossOrNot,    // boatAcross or nothing
-    slotTexts,      // each slot its own item's text or its blank
+    anyWhole,      // any whole number the field's int holds
+    tableNumber,   // the place: a whole number whose place is in the table; the state holds it in tenths
+    upTo100,       // a whole number from 0 to 100
+    oneOfArmours,  // armourClothing, armourLeather or armourChainMail
+    acrossOrNot,   // boatAcross or nothing
+    slotTexts,     // each slot its own item's text or its blank
 };
 
 struct FieldInfo {
