@@ -5,17 +5,19 @@
 #include <limits>
 
 #include "play.h"
+#include "world/conversation.h"
 
 namespace rozed {
 namespace {
 
 TEST(Talk, EachSpeakerAnswersTheTopicsFromItsOwnEntries) {
-    struct Case {
-        double where;
-        char topic;
-        int entry;
-    };
-    for (const Case c : {Case{1.7, '1', 0}, Case{51.5, '7', 244}, Case{19.5, '3', 79}, Case{3.5, '2', 8}, Case{37.5, '5', 172}}) {
+    // Every speaker of the conversation source, each asked one topic in turn.
+    for (std::size_t k = 0; k < speakers().size(); ++k) {
+        const struct {
+            double where;
+            char topic;
+            int entry;
+        } c{speakers()[k].location / 10.0, static_cast<char>('1' + k % 7), speakers()[k].firstEntry + static_cast<int>(k % 7)};
         auto run = standAt(c.where, 150);
         keys(*run, "t");
         EXPECT_TRUE(has(run->transcript(), "1>who are you         2>about Ruzude\n3>about plague        4>about runes\n"
