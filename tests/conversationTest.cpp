@@ -9,6 +9,9 @@
 #include <sstream>
 
 #include "machine/items.h"
+#include "world/conversation.h"
+#include "world/gameState.h"
+#include "world/placeTable.h"
 
 namespace rozed {
 namespace {
@@ -34,11 +37,14 @@ std::string plain(std::string s) {
     return out;
 }
 
-// The speakers (0 to 34) whose answers hold every one of the words.
+// Every speaker's seven entries come first; the unused ones follow them.
+int spokenEntries() { return static_cast<int>(speakers().size()) * 7; }
+
+// The speakers (by their order in the table) whose answers hold every one of the words.
 std::set<int> speakersSaying(const std::vector<std::string>& items, const std::vector<std::string_view>& words,
                              bool exactCase = false) {
     std::set<int> who;
-    for (int n = 0; n < 245; ++n) {
+    for (int n = 0; n < spokenEntries(); ++n) {
         const std::string line = exactCase ? items[static_cast<std::size_t>(n)] : plain(items[static_cast<std::size_t>(n)]);
         bool all = true;
         for (std::string_view w : words) all = all && line.find(w) != std::string::npos;
@@ -47,9 +53,9 @@ std::set<int> speakersSaying(const std::vector<std::string>& items, const std::v
     return who;
 }
 
-TEST(Conversation, TheTableHas247EntriesLaidOutForTheTextWindow) {
+TEST(Conversation, TheTableHoldsTheGamesEntriesLaidOutForTheTextWindow) {
     const auto items = conversation();
-    ASSERT_EQ(items.size(), 247u);
+    ASSERT_EQ(items.size(), talkEntryCount());
     for (const std::string& item : items) {
         EXPECT_LE(item.size(), 120u) << item;  // three rows at most
         // Every row but the last is full, so no word is broken at a row's end.
@@ -65,7 +71,7 @@ TEST(Conversation, EachRiddleAnswerIsGivenByAtLeastTwoSpeakers) {
     const auto items = conversation();
     for (const char* answer : {"Salmaria", "Lozor", "Elam Dirge", "Yelt Bram Tobor"}) {
         std::set<int> who;
-        for (int n = 0; n < 245; ++n)
+        for (int n = 0; n < spokenEntries(); ++n)
             if (plain(items[static_cast<std::size_t>(n)]).find(plain(answer)) != std::string::npos &&
                 items[static_cast<std::size_t>(n)].find(std::string(answer).substr(0, 4)) != std::string::npos)
                 who.insert(n / 7);
@@ -73,6 +79,25 @@ TEST(Conversation, EachRiddleAnswerIsGivenByAtLeastTwoSpeakers) {
     }
     // The fifth priest's answer is the witch's to give.
     EXPECT_TRUE(speakersSaying(items, {"klleyn"}).empty());
+}
+
+TEST(Conversation, EverySpeakerStandsIndoorsAndHasSevenLinesOfItsOwn) {
+    const auto items = conversation();
+    ASSERT_EQ(items.size(), talkEntryCount());
+    std::set<int> places;
+    for (std::size_t k = 0; k < speakers().size(); ++k) {
+        const Speaker& s = speakers()[k];
+        SCOPED_TRACE(placeText(s.location));
+        EXPECT_TRUE(places.insert(s.location).second) << "two speakers in one place";
+        EXPECT_NE(findPlaceRow(s.location), nullptr);
+        EXPECT_NE(s.location % placeStep, 0) << "a speaker outdoors";
+        // In the order of the source, seven entries each; the talk command
+        // takes entry 1 for "nobody here", so no speaker may start there.
+        EXPECT_EQ(s.firstEntry, static_cast<int>(k) * 7);
+        EXPECT_NE(s.firstEntry, 1);
+        for (int topic = 0; topic < 7; ++topic)
+            EXPECT_FALSE(items.at(static_cast<std::size_t>(s.firstEntry + topic)).empty()) << "topic " << topic + 1;
+    }
 }
 
 TEST(Conversation, EveryHidingPlaceAndEveryStepOfTheQuestIsPointedTo) {

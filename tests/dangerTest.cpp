@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "encounters/encounters.h"
@@ -13,6 +15,7 @@
 #include "shell/shell.h"
 #include "world/mainLoop.h"
 #include "world/scene.h"
+#include "world/stateFields.h"
 
 namespace rozed {
 namespace {
@@ -85,6 +88,64 @@ TEST(SavedGames, ALoadKeepsTrailingBlanksAndPutsThePlayerAtTheRightEdge) {
     EXPECT_EQ(run.m.screen().palette, 1);
 }
 
+// Whether two values of one field of the state are the same.
+template <class T>
+bool sameValue(const T& a, const T& b) {
+    if constexpr (requires { a.items; }) return a.items == b.items;
+    else return a == b;
+}
+
+TEST(SavedGames, EveryValuePlayCanReachComesBackFromItsOwnSave) {
+    constexpr int lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        std::function<void(GameState&)> set;
+    };
+    const Case cases[] = {
+        {"a new game", [](GameState&) {}},
+        {"the herbalist's debtor", [](GameState& s) { s.money = -1'000'008; }},
+        {"a rich killer", [](GameState& s) { s.money = 1'000'037; }},
+        {"money at the ends of its type", [](GameState& s) { s.money = lowest; s.health = highest; }},
+        {"the other ends", [](GameState& s) { s.money = highest; s.health = lowest; }},
+        {"everything held", [](GameState& s) {
+             s.playerName = "Sir Al, the  Bold ";
+             s.armour = armourChainMail;
+             for (std::size_t k = 1; k <= s.objectSlots.size(); ++k) s.objectSlots[k] = objectTexts[k - 1];
+             for (std::size_t k = 1; k <= s.weaponSlots.size(); ++k) s.weaponSlots[k] = weaponTexts[k - 1];
+             s.boatSide = boatAcross;
+             s.weaponDamage = 100;
+             s.weaponSpread = 100;
+             s.location = place(115);
+         }},
+        {"leather, the far place, no weapon chosen", [](GameState& s) {
+             s.armour = armourLeather;
+             s.weaponSlots[1] = weaponBlank;
+             s.location = place(1);
+             s.playerName.clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataCopy data;
+        Scenario saved, loaded;
+        saved.m.setFilePlaces({data.path(), data.path()});
+        loaded.m.setFilePlaces({data.path(), data.path()});
+        c.set(saved.s());
+        writeSavedGame(*saved.game, "5");
+        readSavedGame(*loaded.game, "5");
+        int compared = 0;
+        for (const SavedIn record : {SavedIn::gameRecord, SavedIn::objectRecord})
+            forEachSavedField(
+                record,
+                [&](const FieldInfo& info, const auto& a, const auto& b) {
+                    ++compared;
+                    EXPECT_TRUE(sameValue(a, b)) << info.name;
+                },
+                saved.s(), loaded.s());
+        EXPECT_GT(compared, 0);
+    }
+}
+
 TEST(SavedGames, SaveThenLoadInTheSameRunRestoresTheSavedFields) {
     DataCopy data;
     Scenario run;
@@ -108,6 +169,8 @@ TEST(SavedGames, DamagedFilesGiveLoadFailedAndTheGameGoesOn) {
         {"bytes that are not text", std::string("19,99,\0\1\2,\"Hero\"", 16) + good.substr(9)},
         {"an unclosed quote", "19,99,12,\"Hero,\"Clothing\r\n"},
         {"a place that does not exist", "106" + good.substr(2)},
+        {"money beyond what its type holds", "19,99,2147483648" + good.substr(8)},
+        {"health beyond what its type holds", "19,-2147483649" + good.substr(5)},
         {"an inventory text of its own", [&] {
              std::string s = good;
              s.replace(s.find("2>Dagger"), 8, "2>Cannon");
@@ -297,6 +360,12 @@ TEST(Combat, ALeperHitForItsHealthSurvivesAndDiesBelowZero) {
     run->press(key(' '));
     EXPECT_EQ(run->s().location, place(26));
     EXPECT_EQ(run->s().playerX, 150);
+    // What a kill finds stops at the most money the purse can hold.
+    auto rich = fighting({0, 0, "My body is weak, spare me."});
+    rich->s().weaponDamage = 1;
+    rich->s().money = std::numeric_limits<int>::max() - 1;
+    rich->press(key('a'));
+    EXPECT_EQ(rich->s().money, std::numeric_limits<int>::max());
 }
 
 TEST(Combat, ArmourFixesEveryBlowAndZeroHealthStillFights) {

@@ -2,18 +2,22 @@
 // Talking, services, riddles and shops, played through the game.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "play.h"
+#include "world/conversation.h"
 
 namespace rozed {
 namespace {
 
 TEST(Talk, EachSpeakerAnswersTheTopicsFromItsOwnEntries) {
-    struct Case {
-        double where;
-        char topic;
-        int entry;
-    };
-    for (const Case c : {Case{1.7, '1', 0}, Case{51.5, '7', 244}, Case{19.5, '3', 79}, Case{3.5, '2', 8}, Case{37.5, '5', 172}}) {
+    // Every speaker of the conversation source, each asked one topic in turn.
+    for (std::size_t k = 0; k < speakers().size(); ++k) {
+        const struct {
+            double where;
+            char topic;
+            int entry;
+        } c{speakers()[k].location / 10.0, static_cast<char>('1' + k % 7), speakers()[k].firstEntry + static_cast<int>(k % 7)};
         auto run = standAt(c.where, 150);
         keys(*run, "t");
         EXPECT_TRUE(has(run->transcript(), "1>who are you         2>about Ruzude\n3>about plague        4>about runes\n"
@@ -229,6 +233,10 @@ TEST(Shops, TheHerbalistNeverLooksAtThePurse) {
     EXPECT_EQ(run->s().money, -7);
     EXPECT_TRUE(has(run->transcript(), "Yyasben makes an excellent drink\nUse the Box of Mystic Sands\nUse the Book of Nhurgle\n"
                                        "Use your Staff of Void\nOn the Mountain by mushrooms"));
+    // Deep in debt, the price stops at the least money the purse can hold.
+    auto debtor = standAt(15.5, 150, [](GameState& s) { s.money = std::numeric_limits<int>::min() + 3; });
+    keys(*debtor, "t {space} Y {enter} {space} yes {enter} 3");
+    EXPECT_EQ(debtor->s().money, std::numeric_limits<int>::min());
     auto five = standAt(15.5, 150);
     keys(*five, "t {space} y {enter} 5");
     EXPECT_FALSE(has(five->transcript(), "Use the Box"));

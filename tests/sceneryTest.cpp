@@ -5,12 +5,14 @@
 // inside the shape (a doorway, a portico) is the building's own.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "play.h"
 #include "world/placeTable.h"
+#include "world/mainLoop.h"
 #include "world/scene.h"
 
 namespace rozed {
@@ -41,51 +43,50 @@ std::vector<bool> background(std::span<const std::uint8_t> block, BlockSize size
     return outside;
 }
 
-// The lit pixels of the scene rows that the background of a copy-mode put at (x, y) turns black.
-int holesCutBy(Game& g, Pic p, int x, int y) {
-    g.m.loadPicture(scenePicture(p).file, g.s.scratchImage);
+// The holes found so far, by picture and place, and how many copy-mode puts were looked at.
+std::map<std::string, int>* holesFound = nullptr;
+int copiesSeen = 0;
+
+// Through the game's own drawing: before a copy-mode picture is put, the lit
+// pixels of the scene rows (above the panels) that its background turns black.
+void countHoles(Game& g, Pic p, int x, int y) {
+    const ScenePicture& picture = scenePicture(p);
+    if (picture.mode != PutMode::copy) return;
+    ++copiesSeen;
+    std::array<std::uint8_t, fullImageBytes> block{};
+    g.m.loadPicture(picture.file, block);
     BlockSize size;
-    readBlockSize(g.s.scratchImage, size);
-    const std::vector<bool> outside = background(g.s.scratchImage, size);
-    const Screen before = g.m.screen();
-    g.m.putImage(x, y, g.s.scratchImage, scenePicture(p).mode);
-    if (scenePicture(p).mode != PutMode::copy) return 0;
+    readBlockSize(block, size);
+    const std::vector<bool> outside = background(block, size);
+    const Screen& before = g.m.screen();
     int holes = 0;
     for (int row = 0; row < size.height && y + row < 90; ++row)
         for (int col = 0; col < size.width && x + col < 320; ++col)
             holes += outside[static_cast<std::size_t>(row * size.width + col)] && before.pixel(x + col, y + row) != 0;
-    return holes;
+    if (holes > 0) (*holesFound)[std::string(picture.file) + " in " + placeText(g.s.location)] += holes;
 }
 
-// Replays the row of every outdoor place, item by item, and counts the holes
-// each copy-mode picture cuts, by picture and place; then the moon's over the
-// stars and the night trees. (Indoors the stairs stand in cellars whose walls
-// differ from cellar to cellar, so no one picture could carry them all.)
+// Draws every outdoor place as the game does, its row and then its finishing
+// layer (the moon over the stars and the night trees), with the boat across
+// the lake so that every picture of every row is drawn. (Indoors the stairs
+// stand in cellars whose walls differ from cellar to cellar, so no one
+// picture could carry them all.)
 std::map<std::string, int> holesInEveryOutdoorPlace(Game& g) {
     std::map<std::string, int> holes;
+    holesFound = &holes;
+    copiesSeen = 0;
+    g.beforeScenePicture = countHoles;
     for (const PlaceRow& row : placeRows()) {
         const int where = row.places[0];
         if (where % placeStep != 0) continue;
         g.s.location = where;
-        g.m.clearScreen();
-        if (where >= place(1) && where <= place(97) && where % placeStep == 0)
-            g.m.putImage(0, 0, g.s.skyImage, PutMode::orMode);
-        for (const PlaceItem& item : row.items) {
-            if (item.room) {
-                drawRoom(g, item.room);
-                continue;
-            }
-            if (item.pic == Pic::none) break;
-            const ScenePicture& picture = scenePicture(item.pic);
-            const int cut = holesCutBy(g, item.pic, item.x, item.y == usualY ? picture.usualY : item.y);
-            if (cut > 0) holes[std::string(picture.file) + " in " + placeText(where)] += cut;
-        }
-        if (row.skyKind == 2) {
-            drawStars(g);
-            const int cut = holesCutBy(g, Pic::moon, 200, 4);
-            if (cut > 0) holes["moon.dat in " + placeText(where)] += cut;
-        }
+        g.s.boatSide = boatAcross;
+        EXPECT_EQ(drawPlace(g), Next{statusPanel}) << placeText(where);
+        drawFinishingLayer(g);
     }
+    g.beforeScenePicture = nullptr;
+    holesFound = nullptr;
+    EXPECT_GT(copiesSeen, 0) << "the game drew no copy-mode picture through the hook";
     return holes;
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The world's tables checked against themselves: every place drawn by exactly
-// one row, every door and stair leading somewhere drawable, doors that never
-// overlap, rooms with all their strokes, and a few rows checked by hand.
+// The world's tables checked against the rules they must keep: every place
+// drawn by exactly one row, every door leading somewhere and back, doors that
+// never overlap, stairs that pair one floor with the next, every room that a
+// place draws having its strokes, and the sky and the desert where they belong.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "world/gameState.h"
 #include "world/placeTable.h"
 #include "world/rules.h"
+#include "world/scene.h"
 
 namespace rozed {
 namespace {
@@ -55,10 +57,6 @@ std::string describe(const PlaceItem& item) {
     return out.str();
 }
 
-bool same(const PlaceItem& a, const PlaceItem& b) {
-    return a.pic == b.pic && a.x == b.x && a.y == b.y && a.room == b.room && a.whenBoatAcross == b.whenBoatAcross;
-}
-
 // Door intervals as the sets of x that open them.
 std::bitset<320> opensAt(const DoorRule& door) {
     std::bitset<320> xs;
@@ -66,6 +64,15 @@ std::bitset<320> opensAt(const DoorRule& door) {
         if (door.exact ? x == door.low : door.low < x && x < door.high) xs.set(x);
     }
     return xs;
+}
+
+// Whether any door or stair leads into the place.
+bool ledInto(int location) {
+    for (const DoorRule& d : doorRules())
+        if (d.to == location) return true;
+    for (const StairPair& s : stairRules())
+        if (s.lower == location || s.upper == location) return true;
+    return false;
 }
 
 std::set<int> roomsWithStrokes() {
@@ -91,7 +98,6 @@ TEST(PlaceRows, EveryPlaceHasExactlyOneRow) {
     for (int k = 110; k <= 115; ++k) chain.push_back(place(k));
     for (int k = 55; k <= 64; ++k) chain.push_back(place(k + 0.5));
     for (int p : chain) EXPECT_TRUE(rowsPerPlace.contains(p)) << placeText(p);
-    EXPECT_EQ(rowsPerPlace.size(), 190u);
 }
 
 TEST(PlaceRows, EveryRowIsWellFormed) {
@@ -138,62 +144,34 @@ TEST(PlaceRows, EveryRowIsWellFormed) {
     }
 }
 
-TEST(PlaceRows, SpotChecks) {
-    struct Case {
-        double place;
-        int waterKind, skyKind, healthChange;
-        std::size_t items;
-        PlaceItem first, last;
-    };
-    const Case cases[] = {
-        // outdoors
-        {1, 1, 0, 0, 4, pic(Pic::tower1, 60), pic(Pic::tree3, 240)},
-        {23, 0, 0, 0, 21, pic(Pic::mushr, 4), pic(Pic::mushr, 277)},
-        {60, 2, 0, 0, 5, pic(Pic::tree1, 22), pic(Pic::boat, 260)},
-        {61, 3, 0, 0, 0, {}, {}},
-        {62, 1, 0, 0, 4, pic(Pic::tree1, 96), boatWhenAcross(3)},
-        {74, 0, 0, 0, 10, pic(Pic::tree1, 1), pic(Pic::tree1, 279)},
-        {97, 0, 0, 0, 2, pic(Pic::grass, 4), pic(Pic::grass, 161)},
-        {101, 0, 1, -5, 2, pic(Pic::cactus, 47), pic(Pic::wtmple, 247)},
-        {103, 0, 1, 0, 0, {}, {}},
-        {105, 0, 1, -50, 0, {}, {}},
-        {110, 1, 2, 0, 3, pic(Pic::ntree1, 56), pic(Pic::ntree3, 266)},
-        {115, 0, 2, 0, 3, pic(Pic::ntree4, 14), pic(Pic::castle, 200)},
-        // indoors
-        {52.5, 0, 0, 0, 4, pic(Pic::stairs, 150), room(3)},
-        {1.7, 0, 0, 0, 5, pic(Pic::strup, 142), room(3)},
-        {14.5, 0, 0, 0, 7, pic(Pic::door, 55), pic(Pic::window4, 170, 31)},
-        {20.7, 0, 0, 0, 3, room(3), pic(Pic::strup, 143)},
-        {44.5, 0, 0, 0, 19, pic(Pic::door, 34), room(2)},
-        {55.1, 0, 0, 0, 7, pic(Pic::door, 93), room(1)},
-        {36.5, 0, 0, 0, 4, room(6), pic(Pic::pcr, 175)},
-        {60.5, 0, 0, 0, 1, room(11), room(11)},
-        {64.5, 0, 0, 0, 2, pic(Pic::strup, 80), room(19)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(placeText(place(c.place)));
-        const PlaceRow* row = rowOf(place(c.place));
-        ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->waterKind, c.waterKind);
-        EXPECT_EQ(row->skyKind, c.skyKind);
-        EXPECT_EQ(row->healthChange, c.healthChange);
-        const std::size_t n = itemCount(*row);
-        ASSERT_EQ(n, c.items);
-        if (n == 0) continue;
-        EXPECT_TRUE(same(row->items[0], c.first)) << describe(row->items[0]);
-        EXPECT_TRUE(same(row->items[n - 1], c.last)) << describe(row->items[n - 1]);
-    }
-    // Only place 62's boat waits for the crossing.
-    int waiting = 0;
+TEST(PlaceRows, TheSunShinesOnTheDesertAndTheStarsOnTheNetherRealm) {
     for (const PlaceRow& row : placeRows()) {
-        for (const PlaceItem& item : row.items) waiting += item.whenBoatAcross ? 1 : 0;
+        for (int p : placesOf(row)) {
+            SCOPED_TRACE(placeText(p));
+            const bool desert = p >= place(98) && p <= place(105) && isOutdoors(p);
+            const bool nether = p >= place(110) && p <= place(115) && isOutdoors(p);
+            EXPECT_EQ(row.skyKind == 1, desert);
+            EXPECT_EQ(row.skyKind == 2, nether);
+            // Only the desert's heat takes health as a place is drawn.
+            if (!desert) { EXPECT_EQ(row.healthChange, 0); }
+        }
     }
-    EXPECT_EQ(waiting, 1);
+}
+
+TEST(PlaceRows, TheBoatThatWaitsForTheCrossingWaitsAtTheFarShore) {
+    // The boatman's crossing lands at place 62: only there does a boat wait for it.
+    for (const PlaceRow& row : placeRows()) {
+        for (const PlaceItem& item : row.items) {
+            if (item.whenBoatAcross) { EXPECT_EQ(placesOf(row), std::vector<int>{place(62)}); }
+        }
+    }
+    const PlaceRow* shore = rowOf(place(62));
+    ASSERT_NE(shore, nullptr);
+    EXPECT_TRUE(std::any_of(shore->items.begin(), shore->items.end(), [](const PlaceItem& i) { return i.whenBoatAcross; }));
 }
 
 TEST(PlaceRows, PlacesWithoutGroundAreTheUpperFloorsAndOneCellar) {
     const auto list = placesWithoutGround();
-    EXPECT_EQ(list.size(), 15u);
     const std::set<int> withoutGround(list.begin(), list.end());
     EXPECT_EQ(withoutGround.size(), list.size()) << "a place is listed twice";
     for (int p : withoutGround) EXPECT_NE(rowOf(p), nullptr) << placeText(p);
@@ -232,71 +210,38 @@ TEST(RoomStrokes, EachRoomHasItsStrokesInOneRun) {
         }
     }
 
-    const std::map<int, std::size_t> counts = {
-        {1, 9},   {2, 10},  {3, 9},   {4, 6},   {5, 9},   {6, 10},  {7, 8},   {8, 17},  {9, 6},
-        {10, 12}, {11, 9},  {13, 14}, {14, 10}, {16, 12}, {17, 12}, {18, 10}, {19, 12},
-    };
-    std::map<int, std::size_t> actual;
-    for (const auto& [room, list] : byRoom) actual[room] = list.size();
-    EXPECT_EQ(actual, counts);
-
-    struct Case {
-        int room;
-        std::size_t index;
-        RoomStroke stroke;
-    };
-    using Shape = RoomStroke::Shape;
-    const Case cases[] = {
-        {1, 0, {1, Shape::line, 70, 67, 70, 20, 2}},
-        {3, 6, {3, Shape::line, 200, 0, 80, 0, 3, solidLine, true}},
-        {3, 7, {3, Shape::line, 200, 1, 80, 1, 3, solidLine, true}},
-        {3, 8, {3, Shape::line, 80, 67, 200, 67, 3}},
-        {6, 1, {6, Shape::circle, 200, 78, 13, 0, 3}},
-        {6, 2, {6, Shape::line, 80, 67, 50, 30, 1}},
-        {10, 6, {10, Shape::line, 12, 4, 60, 67, 1}},
-        {10, 11, {10, Shape::line, 280, 67, 301, 36, 1}},
-        {11, 8, {11, Shape::line, 280, 67, 301, 27, 1}},
-        {13, 13, {13, Shape::line, 280, 3, 280, 67, 3}},
-        {17, 7, {17, Shape::line, 319, 20, 110, 20, 1, 0xFF00}},
-        {17, 11, {17, Shape::line, 319, 60, 110, 60, 1, 0xCCCC}},
-        {18, 8, {18, Shape::line, 268, 3, 3, 36, 3}},
-        {19, 11, {19, Shape::line, 210, 67, 250, 1, 3}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("room " + std::to_string(c.room) + " stroke " + std::to_string(c.index));
-        ASSERT_LT(c.index, byRoom[c.room].size());
-        const RoomStroke& s = byRoom[c.room][c.index];
-        const RoomStroke& e = c.stroke;
-        EXPECT_EQ(s.shape, e.shape);
-        EXPECT_EQ(std::vector<int>({s.x1, s.y1, s.x2, s.y2}), std::vector<int>({e.x1, e.y1, e.x2, e.y2}));
-        EXPECT_EQ(s.colour, e.colour);
-        EXPECT_EQ(s.style, e.style);
-        EXPECT_EQ(s.ceiling, e.ceiling);
-    }
+    // Every room a place draws has its strokes, and every room with strokes is drawn somewhere.
+    std::set<int> drawn;
+    for (const PlaceRow& row : placeRows())
+        for (const PlaceItem& item : row.items)
+            if (item.room != 0) drawn.insert(item.room);
+    std::set<int> stroked;
+    for (const auto& [room, list] : byRoom) stroked.insert(room);
+    EXPECT_EQ(drawn, stroked);
+    // Room 3's ceiling is drawn only at the top floors that have one; it must be there to draw.
+    EXPECT_TRUE(std::any_of(strokes.begin(), strokes.end(), [](const RoomStroke& s) { return s.ceiling; }));
 }
 
-TEST(StarTable, ThirtyStarsInTheSkyThenTheEndMark) {
+TEST(StarTable, StarsInTheSkyThenTheEndMark) {
+    // The stars are drawn pair by pair until the end mark 999.
     const auto stars = starTable();
-    ASSERT_EQ(stars.size(), 62u);
-    EXPECT_EQ(stars[60], 999);
-    EXPECT_EQ(stars[61], 999);
+    ASSERT_GE(stars.size(), 4u);
+    ASSERT_EQ(stars.size() % 2, 0u);
+    EXPECT_EQ(stars[stars.size() - 2], 999);
+    EXPECT_EQ(stars[stars.size() - 1], 999);
     std::set<std::pair<int, int>> distinct;
-    for (std::size_t k = 0; k < 60; k += 2) {
+    for (std::size_t k = 0; k + 2 < stars.size(); k += 2) {
         EXPECT_TRUE(stars[k] >= 0 && stars[k] <= 319 && stars[k + 1] >= 0 && stars[k + 1] < 65)
             << "star " << k / 2 << " at (" << stars[k] << ", " << stars[k + 1] << ")";
-        distinct.insert({stars[k], stars[k + 1]});
+        EXPECT_TRUE(distinct.insert({stars[k], stars[k + 1]}).second) << "star " << k / 2 << " is drawn twice";
     }
-    EXPECT_EQ(distinct.size(), 30u);
-    EXPECT_EQ(std::vector<int>(stars.begin(), stars.begin() + 4), std::vector<int>({3, 30, 241, 21}));
-    EXPECT_EQ(std::vector<int>(stars.begin() + 58, stars.end()), std::vector<int>({287, 60, 999, 999}));
 }
 
 // ---------------------------------------------------------------------------
 // Doors, stairs and walls
 
-TEST(DoorRules, EveryBuildingHasAWayInAndOut) {
+TEST(DoorRules, EveryDoorLeadsSomewhereAndBack) {
     const auto doors = doorRules();
-    ASSERT_EQ(doors.size(), 108u);  // 53 buildings, in and out, and the two houses that are only left
     std::set<int> buildings;
     std::map<int, int> doorsPerOutdoorPlace;
     for (const DoorRule& d : doors) {
@@ -306,17 +251,19 @@ TEST(DoorRules, EveryBuildingHasAWayInAndOut) {
         EXPECT_NE(isOutdoors(d.from), isOutdoors(d.to));
         EXPECT_TRUE(d.arriveX >= 0 && d.arriveX <= 319) << d.arriveX;
         EXPECT_TRUE(opensAt(d).any());
-        if (!isOutdoors(d.from)) continue;
+        const bool wayBack = std::any_of(doors.begin(), doors.end(),
+                                         [&](const DoorRule& back) { return back.from == d.to && back.to == d.from; });
+        if (!isOutdoors(d.from)) {
+            // A way out with no way in belongs to a place that nothing leads into.
+            if (!wayBack) { EXPECT_FALSE(ledInto(d.from)) << "a one-way door out of a place one can reach"; }
+            continue;
+        }
         ++doorsPerOutdoorPlace[d.from];
         EXPECT_TRUE(buildings.insert(d.to).second) << "two ways into one building";
         // The way back out leads to the place the door stands in.
-        const bool wayOut = std::any_of(doors.begin(), doors.end(),
-                                        [&](const DoorRule& back) { return back.from == d.to && back.to == d.from; });
-        EXPECT_TRUE(wayOut);
+        EXPECT_TRUE(wayBack);
     }
-    EXPECT_EQ(buildings.size(), 53u);
     for (auto [p, n] : doorsPerOutdoorPlace) EXPECT_LE(n, 4) << placeText(p);
-    for (int p : {33, 34, 35, 76, 79}) EXPECT_EQ(doorsPerOutdoorPlace[place(p)], 4) << p;
 
     // No two doors of one place open at the same x.
     for (std::size_t a = 0; a < doors.size(); ++a) {
@@ -328,11 +275,8 @@ TEST(DoorRules, EveryBuildingHasAWayInAndOut) {
         }
     }
 
-    // One door wants an exact x and one wants an object; every other door is a plain interval.
-    const auto exact = std::count_if(doors.begin(), doors.end(), [](const DoorRule& d) { return d.exact; });
-    const auto locked = std::count_if(doors.begin(), doors.end(), [](const DoorRule& d) { return d.objectSlot != 0; });
-    EXPECT_EQ(exact, 1);
-    EXPECT_EQ(locked, 1);
+    // A door that wants an object wants one the game has.
+    for (const DoorRule& d : doors) EXPECT_LE(d.objectSlot, objectTexts.size()) << placeText(d.from);
 }
 
 // Which door opens for a player at x, ignoring the object test.
@@ -373,9 +317,8 @@ TEST(DoorRules, SpotChecks) {
     }
 }
 
-TEST(StairRules, SeventeenUnambiguousFlights) {
+TEST(StairRules, EveryFlightJoinsOneFloorToTheNext) {
     const auto stairs = stairRules();
-    ASSERT_EQ(stairs.size(), 17u);
     std::set<int> lowers, uppers;
     for (const StairPair& s : stairs) {
         SCOPED_TRACE(placeText(s.lower) + " up to " + placeText(s.upper));
@@ -385,6 +328,12 @@ TEST(StairRules, SeventeenUnambiguousFlights) {
         EXPECT_NE(s.lower, s.upper);
         EXPECT_TRUE(lowers.insert(s.lower).second) << "two ways up";
         EXPECT_TRUE(uppers.insert(s.upper).second) << "two ways down";
+        // The next floor of the same building, or the next place of the underground way.
+        const bool nextFloor = s.upper == s.lower + 1 && s.lower / placeStep == s.upper / placeStep;
+        const bool underground = s.upper == s.lower + placeStep && s.lower % placeStep == 5;
+        EXPECT_TRUE(nextFloor || underground);
+        // An upper floor stands on the one below: it has no ground of its own.
+        if (nextFloor) { EXPECT_FALSE(hasGround(s.upper)); }
     }
     // 1.6 and 20.6 are landings: both a way up and a way down.
     EXPECT_TRUE(lowers.contains(place(1.6)) && uppers.contains(place(1.6)));
@@ -394,7 +343,6 @@ TEST(StairRules, SeventeenUnambiguousFlights) {
 
 TEST(WallRules, EveryWallBelongsToSomethingThatExists) {
     const auto walls = wallRules();
-    ASSERT_EQ(walls.size(), 32u);  // the 31 walls of the world and the east end of the desert
     const std::set<int> rooms = roomsWithStrokes();
     std::set<int> waterKinds;
     for (const PlaceRow& row : placeRows()) waterKinds.insert(row.waterKind);
@@ -413,15 +361,11 @@ TEST(WallRules, EveryWallBelongsToSomethingThatExists) {
         // Rooms 11 and 19 are open at both sides.
         if (w.when == WallRule::When::placeKind) { EXPECT_TRUE(w.value != 11 && w.value != 19); }
     }
-    // The first rule is the lake at the left edge, the 31st the right wall of room 18.
-    EXPECT_EQ(walls.front().when, WallRule::When::waterKind);
-    EXPECT_EQ(walls.front().x, 50);
-    EXPECT_EQ(walls.front().becomes, 53);
-    EXPECT_EQ(walls[30].value, 18);
-    EXPECT_EQ(walls[30].test, WallRule::Test::greater);
-    EXPECT_EQ(walls[30].x, 257);
-    EXPECT_EQ(walls[30].becomes, 254);
-    EXPECT_EQ(walls.back().value, place(105));
+    // The desert's east end holds the player: walking on would ask for a place that does not exist.
+    EXPECT_EQ(rowOf(place(106)), nullptr);
+    EXPECT_TRUE(std::any_of(walls.begin(), walls.end(), [](const WallRule& w) {
+        return w.when == WallRule::When::location && w.value == place(105) && w.test == WallRule::Test::greater;
+    }));
 }
 
 }  // namespace

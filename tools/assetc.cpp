@@ -4,9 +4,12 @@
 //   assetc pictures MANIFEST SOURCEDIR OUTDIR   XPM pictures -> picture files
 //   assetc font FONT.txt OUT.cpp                the 8 x 8 font -> C++ table
 //   assetc png PICTURE OUT.png PALETTE [SCALE]  a picture file -> PNG, to look at
-//   assetc talk CONVERSATION.txt OUT            what the people say -> "data1"
+//   assetc talk CONVERSATION.txt OUT SPEAKERS.cpp  what the people say -> "data1", and who speaks where
+//   assetc figures OUT.js                       the hosts' pacing and scan codes -> the page's script
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -17,7 +20,9 @@
 #include <vector>
 
 #include "machine/image.h"
+#include "machine/key.h"
 #include "machine/screen.h"
+#include "pacing.h"
 #include "pngFile.h"
 
 namespace {
@@ -42,11 +47,18 @@ void writeFile(const std::string& path, const std::string& bytes) {
     if (!out) throw Error{path + ": cannot be written"};
 }
 
-// The RGB values a picture source may use, by palette: colour 0 black, then 1..3.
-const std::array<std::array<std::string, 4>, 2> paletteHex = {{
-    {"#000000", "#00AA00", "#AA0000", "#AA5500"},
-    {"#000000", "#55FFFF", "#FF55FF", "#FFFFFF"},
-}};
+// The RGB values a picture source may use, by palette: colour 0 black, then
+// 1..3, as the screen shows them.
+std::string hexOf(Rgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+    return text;
+}
+std::array<std::string, 4> paletteHex(int palette) {
+    std::array<std::string, 4> hexes;
+    for (int c = 0; c < 4; ++c) hexes[static_cast<std::size_t>(c)] = hexOf(paletteRgb(palette, c));
+    return hexes;
+}
 
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -92,7 +104,7 @@ Picture readXpm(const std::string& path, int palette) {
             if (word == "c") rest >> value;
         value = upper(value);
         if (value == "NONE" || value == "BLACK") value = "#000000";
-        const auto& hexes = paletteHex[palette];
+        const auto hexes = paletteHex(palette);
         const auto found = std::find(hexes.begin(), hexes.end(), value);
         if (found == hexes.end())
             throw Error{path + ": colour " + value + " is not one of palette " + std::to_string(palette)};
@@ -225,16 +237,14 @@ int compileFont(const std::string& path, const std::string& outPath) {
     return 0;
 }
 
-// The conversation: 35 speakers, each introduced by "== PLACE Name", each
-// answering the seven topics of the talk menu in order, then two unused
-// lines. Every answer is laid out for the 40-column text window: words are
-// never broken, because the window breaks a long line wherever the row ends,
-// so each row but the last is padded with blanks to the full width.
+// The conversation: speakers, each introduced by "== PLACE Name" and
+// answering the seven topics of the talk menu in order, then "== unused" and
+// the entries no one speaks. Every answer is laid out for the 40-column text
+// window: words are never broken, because the window breaks a long line
+// wherever the row ends, so each row but the last is padded with blanks to
+// the full width. The speakers' places and their first entries become the
+// game's speaker table (SPEAKERS.cpp), so a speaker is added here alone.
 constexpr std::array<std::string_view, 7> topics = {"who", "ruzude", "plague", "runes", "weapons", "objects", "nether"};
-constexpr std::array<std::string_view, 35> speakerPlaces = {
-    "1.7",  "3.5",  "4.5",  "5.5",  "6.5",  "7.5",  "10.5", "11.5", "12.5", "16.5", "17.5", "19.5",
-    "22.5", "23.5", "24.5", "25.5", "26.5", "28.5", "31.5", "32.5", "33.5", "34.5", "35.5", "36.5",
-    "37.5", "38.5", "39.5", "40.5", "41.5", "44.5", "45.5", "47.5", "48.5", "50.5", "51.5"};
 constexpr std::size_t windowColumns = 40;
 constexpr std::size_t answerRows = 3;  // with the empty lines and the prompt, the answer stays in view
 
@@ -259,12 +269,27 @@ std::string layOut(const std::string& where, const std::string& text) {
     return out;
 }
 
-int compileConversation(const std::string& path, const std::string& outPath) {
+// A place number as the conversation names it ("19", "20.5"), in tenths; -1 if it is none.
+int tenthsOf(const std::string& text) {
+    int whole = 0, tenth = 0;
+    std::size_t i = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i < 3) whole = whole * 10 + (text[i++] - '0');
+    if (i == 0) return -1;
+    if (i < text.size() && text[i] == '.') {
+        if (i + 2 != text.size() || !std::isdigit(static_cast<unsigned char>(text[i + 1]))) return -1;
+        tenth = text[i + 1] - '0';
+        i += 2;
+    }
+    return i == text.size() ? whole * 10 + tenth : -1;
+}
+
+int compileConversation(const std::string& path, const std::string& outPath, const std::string& speakersPath) {
     std::istringstream lines(readFile(path));
     std::vector<std::string> entries;
+    std::vector<std::pair<int, std::size_t>> speakerTable;  // place in tenths, first entry
     std::string line, speakerPlace;
     int lineNumber = 0;
-    std::size_t speakers = 0, topic = 0;
+    std::size_t topic = 0;
     bool unused = false;
     auto finishSpeaker = [&] {
         if (!speakerPlace.empty() && topic != topics.size())
@@ -283,11 +308,13 @@ int compileConversation(const std::string& path, const std::string& outPath) {
                 speakerPlace.clear();
                 continue;
             }
-            if (unused || speakers >= speakerPlaces.size()) throw Error{where + ": more speakers than places that have one"};
+            if (unused) throw Error{where + ": a speaker after '== unused'"};
             speakerPlace = head.substr(0, head.find(' '));
-            if (speakerPlace != speakerPlaces[speakers])
-                throw Error{where + ": the speaker here must be the one at " + std::string(speakerPlaces[speakers])};
-            ++speakers;
+            const int tenths = tenthsOf(speakerPlace);
+            if (tenths <= 0) throw Error{where + ": '" + speakerPlace + "' is no place number (19, 20.5)"};
+            for (const auto& [other, first] : speakerTable)
+                if (other == tenths) throw Error{where + ": a second speaker at " + speakerPlace};
+            speakerTable.emplace_back(tenths, entries.size());
             topic = 0;
             continue;
         }
@@ -311,12 +338,20 @@ int compileConversation(const std::string& path, const std::string& outPath) {
         entries.push_back(layOut(where, text));
     }
     finishSpeaker();
-    if (speakers != speakerPlaces.size()) throw Error{path + ": " + std::to_string(speakers) + " speakers, not 35"};
-    if (entries.size() != 247) throw Error{path + ": " + std::to_string(entries.size()) + " answers, not 245 and 2 unused"};
+    if (speakerTable.empty()) throw Error{path + ": no speakers"};
     // Every entry is quoted, so its commas and any leading blank stay part of it.
     std::string out;
     for (const std::string& e : entries) out += "\"" + e + "\"\r\n";
     writeFile(outPath, out);
+    std::ostringstream table;
+    table << "// Generated from assets/text/conversation.txt by assetc. Do not edit.\n"
+          << "#include \"world/conversation.h\"\n\n#include <array>\n\nnamespace rozed {\n\nnamespace {\n"
+          << "constexpr std::array<Speaker, " << speakerTable.size() << "> table = {{\n";
+    for (const auto& [tenths, first] : speakerTable) table << "    {" << tenths << ", " << first << "},\n";
+    table << "}};\n}  // namespace\n\n"
+          << "std::span<const Speaker> speakers() { return table; }\n"
+          << "std::size_t talkEntryCount() { return " << entries.size() << "; }\n\n}  // namespace rozed\n";
+    writeFile(speakersPath, table.str());
     return 0;
 }
 
@@ -329,11 +364,7 @@ int pictureToPng(const std::string& path, const std::string& outPath, int palett
     readBlockSize(block, size);
     if (palette < 0 || palette > 1) throw Error{"the palette is 0 or 1"};
     std::array<Rgb, 4> colours;
-    for (int c = 0; c < 4; ++c) {
-        unsigned r = 0, g = 0, b = 0;
-        std::sscanf(paletteHex[palette][c].c_str(), "#%02X%02X%02X", &r, &g, &b);
-        colours[c] = Rgb{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
-    }
+    for (int c = 0; c < 4; ++c) colours[static_cast<std::size_t>(c)] = paletteRgb(palette, c);
     std::vector<Rgb> out(static_cast<std::size_t>(size.width * scale * size.height * scale));
     const std::size_t rowBytes = static_cast<std::size_t>((size.width + 3) / 4);
     for (int y = 0; y < size.height * scale; ++y)
@@ -347,6 +378,41 @@ int pictureToPng(const std::string& path, const std::string& outPath, int palett
     return 0;
 }
 
+
+// The figures the web page shares with the C++ hosts, as a script of its own
+// that the page reads before host.js: pacing.h and key.h stay their one home.
+std::string jsNumber(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;  // the shortest form that reads back the same
+    return std::string(text, end);
+}
+
+int writeFigures(const std::string& outPath) {
+    // The page's names for the keys without a character (KeyboardEvent.key).
+    const std::pair<const char*, std::uint8_t> keys[] = {
+        {"ArrowUp", scanCode::up},   {"ArrowDown", scanCode::down}, {"ArrowLeft", scanCode::left},
+        {"ArrowRight", scanCode::right}, {"Home", scanCode::home},  {"End", scanCode::end},
+        {"PageUp", scanCode::pageUp}, {"PageDown", scanCode::pageDown}, {"Insert", scanCode::insert},
+        {"Delete", scanCode::del},
+    };
+    std::ostringstream out;
+    // The page puts this before host.js in one script: the directive keeps that script strict.
+    out << "// Generated by assetc from frontends/common/pacing.h and src/machine/key.h. Do not edit.\n"
+        << "'use strict';\n"
+        << "const rozedFigures = Object.freeze({\n"
+        << "  keyQueueDepth: " << pacing::keyQueueDepth << ",\n"
+        << "  keyCharacterLimit: " << pacing::keyCharacterLimit << ",\n"
+        << "  toneVolume: " << jsNumber(pacing::toneVolume) << ",\n"
+        << "  rampSeconds: " << jsNumber(pacing::rampSeconds) << ",\n"
+        << "  audioLeadSeconds: " << jsNumber(pacing::audioLeadSeconds) << ",\n"
+        << "  scanCodes: Object.freeze({";
+    for (const auto& [name, code] : keys) out << "\n    " << name << ": " << static_cast<int>(code) << ",";
+    for (int n = 1; n <= scanCode::functionKeys; ++n) out << "\n    F" << n << ": " << static_cast<int>(scanCode::f(n)) << ",";
+    out << "\n  }),\n});\n";
+    writeFile(outPath, out.str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -355,14 +421,15 @@ int main(int argc, char** argv) {
         if (args.size() >= 4 && args[0] == "pictures")
             return compilePictures(args[1], args[2], args[3], args.size() > 4 && args[4] == "--allow-missing");
         if (args.size() == 3 && args[0] == "font") return compileFont(args[1], args[2]);
-        if (args.size() == 3 && args[0] == "talk") return compileConversation(args[1], args[2]);
+        if (args.size() == 4 && args[0] == "talk") return compileConversation(args[1], args[2], args[3]);
+        if (args.size() == 2 && args[0] == "figures") return writeFigures(args[1]);
         if (args.size() >= 4 && args[0] == "png")
             return pictureToPng(args[1], args[2], std::stoi(args[3]), args.size() > 4 ? std::stoi(args[4]) : 1);
     } catch (const Error& e) {
         std::cerr << "assetc: " << e.message << "\n";
         return 1;
     }
-    std::cerr << "usage: assetc pictures MANIFEST SOURCEDIR OUTDIR | font FONT.txt OUT.cpp | talk CONVERSATION.txt OUT |\n"
-                 "              png PICTURE OUT.png PALETTE [SCALE]\n";
+    std::cerr << "usage: assetc pictures MANIFEST SOURCEDIR OUTDIR | font FONT.txt OUT.cpp | talk CONVERSATION.txt OUT SPEAKERS.cpp |\n"
+                 "              png PICTURE OUT.png PALETTE [SCALE] | figures OUT.js\n";
     return 2;
 }

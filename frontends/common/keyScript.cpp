@@ -15,6 +15,7 @@ struct NamedKey {
     std::string_view name;
     KeyValue key;
 };
+// clang-format off
 constexpr std::array<NamedKey, 26> namedKeys = {{
     {"enter", KeyValue::character('\r')},
     {"space", KeyValue::character(' ')},
@@ -26,23 +27,24 @@ constexpr std::array<NamedKey, 26> namedKeys = {{
     {"up", KeyValue::scan(scanCode::up)},
     {"down", KeyValue::scan(scanCode::down)},
     {"idle", KeyValue{}},
-    {"home", KeyValue::scan(71)},
-    {"end", KeyValue::scan(79)},
-    {"pageup", KeyValue::scan(73)},
-    {"pagedown", KeyValue::scan(81)},
-    {"insert", KeyValue::scan(82)},
-    {"delete", KeyValue::scan(83)},
-    {"f1", KeyValue::scan(59)},
-    {"f2", KeyValue::scan(60)},
-    {"f3", KeyValue::scan(61)},
-    {"f4", KeyValue::scan(62)},
-    {"f5", KeyValue::scan(63)},
-    {"f6", KeyValue::scan(64)},
-    {"f7", KeyValue::scan(65)},
-    {"f8", KeyValue::scan(66)},
-    {"f9", KeyValue::scan(67)},
-    {"f10", KeyValue::scan(68)},
+    {"home", KeyValue::scan(scanCode::home)},
+    {"end", KeyValue::scan(scanCode::end)},
+    {"pageup", KeyValue::scan(scanCode::pageUp)},
+    {"pagedown", KeyValue::scan(scanCode::pageDown)},
+    {"insert", KeyValue::scan(scanCode::insert)},
+    {"delete", KeyValue::scan(scanCode::del)},
+    {"f1", KeyValue::scan(scanCode::f(1))},
+    {"f2", KeyValue::scan(scanCode::f(2))},
+    {"f3", KeyValue::scan(scanCode::f(3))},
+    {"f4", KeyValue::scan(scanCode::f(4))},
+    {"f5", KeyValue::scan(scanCode::f(5))},
+    {"f6", KeyValue::scan(scanCode::f(6))},
+    {"f7", KeyValue::scan(scanCode::f(7))},
+    {"f8", KeyValue::scan(scanCode::f(8))},
+    {"f9", KeyValue::scan(scanCode::f(9))},
+    {"f10", KeyValue::scan(scanCode::f(10))},
 }};
+// clang-format on
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 

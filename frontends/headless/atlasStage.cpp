@@ -67,7 +67,7 @@ std::optional<std::uint64_t> seedMeeting(std::string_view speech, const std::fil
         s.location = fightPlace;
         s.playerX = fightX;
         s.placeKind = 0;
-        s.walkDir = 1;
+        s.walkDir = walkedRight;
         probe.m.fixRandomSeed(seed);
         probe.m.seedRandomFromClock();
         if (encounterCheck(probe.g) && s.monsterSpeech == speech) return seed;
@@ -77,24 +77,24 @@ std::optional<std::uint64_t> seedMeeting(std::string_view speech, const std::fil
 
 struct FightCase {
     std::string_view name;
-    int walkDir;   // 2: the player last stepped left, the monster comes from the left
+    int walkDir;   // walkedLeft: the player last stepped left, the monster comes from the left
     bool walking;  // in his walking frame; else standing as after an arrival mid-screen
     bool killed;   // after the killing blow, the portrait in its negative
 };
 constexpr std::array<FightCase, 6> fightCases = {{
-    {"left, walking", 2, true, false},
-    {"left, arrived", 2, false, false},
-    {"right, walking", 1, true, false},
-    {"right, arrived", 1, false, false},
-    {"left, killed", 2, true, true},
-    {"right, killed", 1, true, true},
+    {"left, walking", walkedLeft, true, false},
+    {"left, arrived", walkedLeft, false, false},
+    {"right, walking", walkedRight, true, false},
+    {"right, arrived", walkedRight, false, false},
+    {"left, killed", walkedLeft, true, true},
+    {"right, killed", walkedRight, true, true},
 }};
 
 bool stageFight(const MonsterKind& monster, std::uint64_t seed, const FightCase& c, std::vector<Rgb>& shot,
                 const std::filesystem::path& dataDir) {
     Stage st(dataDir);
     GameState& s = st.g.s;
-    const int direction = c.walkDir == 1 ? 1 : -1;
+    const int direction = c.walkDir == walkedRight ? 1 : -1;
     if (c.walking) {
         // The check comes in the key wait after the fourth step of a walk.
         st.arrive(fightPlace, fightX - 3 * direction);

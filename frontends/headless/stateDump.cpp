@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <span>
+#include <type_traits>
 
 #include "machine/image.h"
 #include "machine/items.h"
+#include "world/stateFields.h"
 
 namespace rozed {
 
@@ -93,50 +95,29 @@ std::string stateJson(const GameState& s) {
     std::string out;
     {
         JsonObject o(out);
-        o.text("playerName", s.playerName);
-        o.number("health", s.health);
-        o.number("money", s.money);
-        o.text("armour", s.armour);
-        o.text("plague", s.plague);
-        o.texts("objectSlots", s.objectSlots.items);
-        o.texts("weaponSlots", s.weaponSlots.items);
-        o.number("weaponDamage", s.weaponDamage);
-        o.number("weaponSpread", s.weaponSpread);
-        o.number("location", s.location / 10.0);
-        o.text("entrySide", entrySideName(s.entrySide));
-        o.number("playerX", s.playerX);
-        o.number("playerY", s.playerY);
-        o.number("walkDir", s.walkDir);
-        o.number("placeKind", s.placeKind);
-        o.number("waterKind", s.waterKind);
-        o.number("skyKind", s.skyKind);
-        o.number("bossState", s.bossState);
-        o.number("mountainFlag", s.mountainFlag);
-        o.text("boatSide", s.boatSide);
-        o.number("bookRecited", s.bookRecited);
-        o.number("sandSpilled", s.sandSpilled);
-        o.number("staffGlowed", s.staffGlowed);
-        o.text("loadFlag", s.loadFlag);
-        o.texts("talkLines", s.talkLines);
-        o.number("talkBase", s.talkBase);
-        o.number("priestNumber", s.priestNumber);
-        o.number("shopKind", s.shopKind);
-        o.number("monsterHealth", s.monsterHealth);
-        o.number("monsterStrength", s.monsterStrength);
-        o.text("monsterSpeech", s.monsterSpeech);
-        o.number("encounterRoll", s.encounterRoll);
-        o.number("scratchX", s.scratchX);
-        o.number("scratchY", s.scratchY);
-        o.text("key", s.key.text());
-        o.text("menuKey", s.menuKey);
-        o.image("scratchImage", s.scratchImage);
-        o.image("fullImage", s.fullImage);
-        o.image("monsterImage", s.monsterImage);
-        o.images("playerFrames", s.playerFrames);
-        o.image("skyImage", s.skyImage);
-        o.image("groundImage", s.groundImage);
-        o.image("heartImage", s.heartImage);
-        o.image("moneyImage", s.moneyImage);
+        forEachField(
+            [&](const FieldInfo& info, const auto& field) {
+                using T = std::remove_cvref_t<decltype(field)>;
+                if constexpr (std::is_same_v<T, int>) {
+                    if (info.allowed == Allowed::tableNumber) o.number(info.name, field / 10.0);  // the place, as "20.5"
+                    else o.number(info.name, field);
+                } else if constexpr (std::is_same_v<T, std::string>) {
+                    o.text(info.name, field);
+                } else if constexpr (std::is_same_v<T, EntrySide>) {
+                    o.text(info.name, entrySideName(field));
+                } else if constexpr (std::is_same_v<T, KeyValue>) {
+                    o.text(info.name, field.text());
+                } else if constexpr (requires { field.items; }) {
+                    o.texts(info.name, field.items);
+                } else if constexpr (std::is_same_v<typename T::value_type, std::string>) {
+                    o.texts(info.name, field);
+                } else if constexpr (std::is_same_v<typename T::value_type, std::uint8_t>) {
+                    o.image(info.name, field);
+                } else {
+                    o.images(info.name, field);
+                }
+            },
+            s);
     }
     return out;
 }

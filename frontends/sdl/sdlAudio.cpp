@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "pacing.h"
+
 namespace rozed {
 
 namespace {
-constexpr double toneVolume = 0.12;
-constexpr double rampSeconds = 0.0015;     // soft edges: no click between notes
-constexpr double audioLeadSeconds = 0.02;  // a note returns this much before it has finished
+using pacing::audioLeadSeconds, pacing::rampSeconds, pacing::toneVolume;
 // A device whose queue has stood empty this long is closed: an open device
 // keeps SDL's audio thread waking many times a second for nothing.
 constexpr double idleCloseSeconds = 1.0;

@@ -8,17 +8,13 @@
 #include <ctime>
 #include <thread>
 
+#include "pacing.h"
 #include "pngFile.h"
 
 namespace rozed {
 
 namespace {
-constexpr std::size_t keyQueueDepth = 64;
-// Polls of an unchanged screen before the host stops waking on a timer and
-// sleeps until an event comes: enough for a scrolling text window to empty.
-constexpr int pollsBeforeSleeping = 40;
-constexpr int pollIntervalMs = 10;
-constexpr double frameSeconds = 1.0 / 60;
+using pacing::frameSeconds, pacing::keyQueueDepth, pacing::pollIntervalMs, pacing::pollsBeforeSleeping;
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point after(Clock::time_point start, double seconds) {
@@ -32,15 +28,15 @@ std::optional<std::uint8_t> scanCodeOf(SDL_Keycode key) {
         case SDLK_DOWN: return scanCode::down;
         case SDLK_LEFT: return scanCode::left;
         case SDLK_RIGHT: return scanCode::right;
-        case SDLK_HOME: return 71;
-        case SDLK_END: return 79;
-        case SDLK_PAGEUP: return 73;
-        case SDLK_PAGEDOWN: return 81;
-        case SDLK_INSERT: return 82;
-        case SDLK_DELETE: return 83;
+        case SDLK_HOME: return scanCode::home;
+        case SDLK_END: return scanCode::end;
+        case SDLK_PAGEUP: return scanCode::pageUp;
+        case SDLK_PAGEDOWN: return scanCode::pageDown;
+        case SDLK_INSERT: return scanCode::insert;
+        case SDLK_DELETE: return scanCode::del;
         default: break;
     }
-    if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<std::uint8_t>(scanCode::f1 + (key - SDLK_F1));
+    if (key >= SDLK_F1 && key <= SDLK_F10) return scanCode::f(1 + (key - SDLK_F1));
     return std::nullopt;
 }
 }  // namespace

@@ -1,10 +1,13 @@
 # SPDX-License-Identifier: MIT
 # Writes the two pages from page/: index.html loading rozed.js (with its
 # .wasm and .data beside it), and rozed.html with everything inside.
-# cmake -DPAGE=dir -DBUILT=dir -DOUT=dir -P assemblePages.cmake
+# host.js goes after figures.js, the figures it shares with the C++ hosts.
+# cmake -DPAGE=dir -DBUILT=dir -DOUT=dir -DFIGURES=figures.js -P assemblePages.cmake
 foreach(part page.html page.css host.js bar.js)
   file(READ ${PAGE}/${part} ${part})
 endforeach()
+file(READ ${FIGURES} figures)
+string(PREPEND host.js "${figures}")
 # Inlined scripts must not end their own element early.
 foreach(part host.js bar.js)
   string(REPLACE "</script" "<\\/script" ${part} "${${part}}")

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "pacing.h"
+
 // The page's side of each call lives in host.js, as Module.rozedHost.
 // clang-format off
 EM_JS(void, pageShow, (const std::uint8_t* rgba, int width, int height, int border), {
@@ -27,14 +29,9 @@ EM_JS(void, pageEnded, (const char* failure), { Module.rozedHost.ended(UTF8ToStr
 namespace rozed {
 
 namespace {
-// As on the desktop: a screen that changes is polled every few milliseconds
-// (a scrolling text window empties); one that keeps still is a player who
-// walked away, and the game sleeps until a key comes.
-constexpr int pollsBeforeSleeping = 40;
-constexpr int pollIntervalMs = 10;
+// Paced as on the desktop (pacing.h).
+using pacing::frameSeconds, pacing::keyCharacterLimit, pacing::pollIntervalMs, pacing::pollsBeforeSleeping;
 constexpr int sleepUntilKey = -1;
-constexpr double frameSeconds = 1.0 / 60;
-constexpr int keyCharacterLimit = 256;  // page key codes at or above this are scan codes
 
 std::optional<KeyValue> takeKey() {
     const int code = pageTakeKey();

@@ -19,9 +19,11 @@ struct Weapon {
     int damage, spread;  // a hit is damage plus a draw below spread
 };
 // The weapon menu takes a key only while its slot holds the weapon's text.
+// clang-format off
 constexpr std::array<Weapon, 8> weapons = {{
     {'1', 1, 5}, {'2', 3, 5}, {'3', 6, 5}, {'4', 10, 5}, {'5', 14, 5}, {'6', 8, 2}, {'7', 12, 7}, {'8', 20, 12},
 }};
+// clang-format on
 
 constexpr int fleeMargin = 7;  // a flee roll below this gets away
 
@@ -81,7 +83,7 @@ Outcome talk(Game& g) {
     m.printText(g.s.monsterSpeech, true);
     m.idlePause(4000);
     m.printText("", true);
-    if (g.s.monsterStrength == 0) g.s.plague = "plague";  // the leper's gift
+    if (g.s.monsterStrength == 0) g.s.plague = hasPlague;  // the leper's gift
     return Outcome::monsterStrikes;
 }
 
@@ -94,7 +96,7 @@ bool monsterStrikes(Game& g) {
     int blow = m.randomBelow(3) + s.monsterStrength;
     if (s.armour == armourLeather) blow = 3;
     else if (s.armour == armourChainMail) blow = 1;
-    s.health -= blow;
+    addSaturating(s.health, -blow);
     m.printText("Your aggressor batters you for ", false);
     m.printNumber(blow, true);
     return s.health >= 0;
@@ -112,7 +114,7 @@ void killed(Game& g) {
     m.printNumber(found, false);
     m.printText("Crown Gelds.", true);
     m.putImage(2, 90, s.fullImage, PutMode::invertedCopy);
-    s.money += found;
+    addSaturating(s.money, found);
     pressSpace(g);
 }
 

@@ -43,7 +43,7 @@ std::optional<Next> encounterCheck(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     if (s.playerX < 40 || s.playerX > 280) return std::nullopt;
-    if (s.placeKind >= 1 && s.placeKind <= 18) return std::nullopt;
+    if (s.placeKind >= 1 && s.placeKind < finalFoeRoom) return std::nullopt;  // in a building
     if (isSafePlace(s.location)) return std::nullopt;
     // The desert has no monsters. The Nether Realm has its guardian, whom
     // the Shroud of Damned keeps away.
@@ -58,11 +58,11 @@ std::optional<Next> encounterCheck(Game& g) {
 
     const MonsterKind& monster = nether ? netherSpirit : monsterOfDraw(s.encounterRoll);
     if (nether) {
-        s.walkDir = 4;  // the spirit has no sprite beside the player
-    } else if (s.walkDir == 2) {
-        if (monster.name == "kwawer") s.walkDir = 3;  // the kwawer stands further off
+        s.walkDir = walkedUnseen;  // the spirit has no sprite beside the player
+    } else if (s.walkDir == walkedLeft) {
+        if (monster.name == "kwawer") s.walkDir = walkedLeftFarOff;  // the kwawer stands further off
         m.loadPicture(monster.spriteWalkingLeft, s.monsterImage);
-    } else if (s.walkDir == 1) {
+    } else if (s.walkDir == walkedRight) {
         m.loadPicture(monster.spriteWalkingRight, s.monsterImage);
     }
     m.loadPicture(monster.portrait, s.fullImage);
@@ -75,13 +75,13 @@ std::optional<Next> encounterCheck(Game& g) {
     m.playTone(38, 24);
     m.putImage(2, 90, s.fullImage, PutMode::copy);
     // Beside the player, on the side he came from. With no step taken yet (or
-    // the spirit) no sprite is drawn; a walkDir left at 3 draws whatever
+    // the spirit) no sprite is drawn; a walkDir left at walkedLeftFarOff draws whatever
     // sprite was loaded last.
     int x = -1;
     switch (s.walkDir) {
-        case 3: x = s.playerX - 30; break;
-        case 2: x = s.playerX - 7; break;
-        case 1: x = s.playerX + 12; break;
+        case walkedLeftFarOff: x = s.playerX - 30; break;
+        case walkedLeft: x = s.playerX - 7; break;
+        case walkedRight: x = s.playerX + 12; break;
         default: break;
     }
     if (x >= 0) m.putImage(x, 53, s.monsterImage, PutMode::orMode);

@@ -14,6 +14,7 @@
 namespace rozed {
 
 struct Game;
+enum class Pic : std::uint8_t;  // a scene picture (world/placeTable.h)
 
 struct Next {
     using Entry = Next (*)(Game&);
@@ -33,6 +34,10 @@ struct Game {
     // Keys read when the trap last caught a failure: a second failure before
     // any new key means the handler cannot recover, and the program ends.
     std::uint64_t keysAtLastFailure = ~std::uint64_t{0};
+    // Watches the scenery as it is drawn: when set, called just before each
+    // scene picture of a place (its row, then the finishing layer) is put at
+    // (x, y). The tests look at what each picture is put over through it.
+    void (*beforeScenePicture)(Game& g, Pic picture, int x, int y) = nullptr;
 };
 
 // The program's first entry.

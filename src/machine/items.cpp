@@ -102,7 +102,7 @@ std::string plainNumber(double value) {
     return buffer;
 }
 
-void writeRecordLine(std::string& out, std::initializer_list<RecordValue> values) {
+void writeRecordLine(std::string& out, std::span<const RecordValue> values) {
     bool first = true;
     for (const RecordValue& v : values) {
         if (!first) out += ',';

@@ -9,6 +9,8 @@
 // added, texts in double quotes exactly as they are, numbers as plain digits,
 // the line ended by CR LF.
 #include <cstddef>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -41,7 +43,10 @@ private:
 
 using RecordValue = std::variant<std::string_view, double>;
 // Appends one record line to `out`.
-void writeRecordLine(std::string& out, std::initializer_list<RecordValue> values);
+void writeRecordLine(std::string& out, std::span<const RecordValue> values);
+inline void writeRecordLine(std::string& out, std::initializer_list<RecordValue> values) {
+    writeRecordLine(out, std::span(values.begin(), values.size()));
+}
 // A number as the record writer and the state dump write it: 99, -3, 20.5.
 std::string plainNumber(double value);
 

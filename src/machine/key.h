@@ -16,7 +16,7 @@ public:
     constexpr bool empty() const { return length_ == 0; }
     constexpr std::string_view text() const { return {chars_, length_}; }
     // The game tells arrows apart by the last character only, so "M" walks
-    // right like the right arrow (scan code 77).
+    // right like the right arrow (scanCode::right).
     constexpr unsigned char lastCode() const {
         return length_ == 0 ? 0 : static_cast<unsigned char>(chars_[length_ - 1]);
     }
@@ -30,9 +30,14 @@ private:
     std::uint8_t length_ = 0;
 };
 
+// The scan codes of the keys without a character that the game and its
+// hosts know, as the keyboard sends them after code 0.
 namespace scanCode {
 constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77;
+constexpr std::uint8_t home = 71, end = 79, pageUp = 73, pageDown = 81, insert = 82, del = 83;
 constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
+constexpr int functionKeys = 10;
+constexpr std::uint8_t f(int n) { return static_cast<std::uint8_t>(f1 + n - 1); }  // F1 is f(1)
 }  // namespace scanCode
 
 }  // namespace rozed

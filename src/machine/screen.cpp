@@ -5,19 +5,6 @@
 
 namespace rozed {
 
-const std::array<Rgb, 16> standardColours = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
-
-namespace {
-// Palette 0 in its low intensity (green, red, brown); palette 1 bright
-// (cyan, magenta, white), as the game's pictures are drawn for them.
-constexpr std::array<std::array<int, 3>, 2> paletteColours = {{{2, 4, 6}, {11, 13, 15}}};
-}  // namespace
-
 Screen::Screen() { clearAll(); }
 
 void Screen::clearAll() {
@@ -32,8 +19,7 @@ char Screen::charAt(int row, int column) const {
 }
 
 Rgb Screen::colourOf(int colourNumber) const {
-    if (colourNumber == 0) return standardColours[background & 15];
-    return standardColours[paletteColours[palette & 1][colourNumber - 1]];
+    return paletteRgb(palette, colourNumber, background);
 }
 
 Rgb Screen::borderColour() const {

@@ -11,7 +11,6 @@ namespace rozed {
 
 namespace {
 
-constexpr int spokenState = 5;  // Vaalgerold has spoken: the next poll of the main loop is his blow
 
 Next badEnding(Game& g) {
     Machine& m = g.m;

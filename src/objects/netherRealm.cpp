@@ -80,7 +80,7 @@ Next climbMountain(Game& g) {
     m.putImage(s.playerX, s.playerY - 10, s.scratchImage, PutMode::copy);
     m.printText("You are at the Top of", true);
     m.printText("The Mountain.", true);
-    s.mountainFlag = 1;
+    s.mountainFlag = onMountainTop;
     return mainLoop;
 }
 
@@ -106,7 +106,7 @@ Next crossing(Game& g) {
     GameState& s = g.s;
     m.loadPicture("boat.dat", s.scratchImage);
     s.entrySide = EntrySide::mid;
-    if (s.boatSide == "across") {
+    if (s.boatSide == boatAcross) {
         sail(g, 250, 0);
         s.playerX = 254;
         s.boatSide.clear();
@@ -115,7 +115,7 @@ Next crossing(Game& g) {
         sail(g, 0, 250);
         s.playerX = 53;
         s.location = place(62);
-        s.boatSide = "across";
+        s.boatSide = boatAcross;
     }
     return {drawPlace};
 }

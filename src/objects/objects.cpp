@@ -109,7 +109,7 @@ Next useCommand(Game& g) {
         noObject(m);
         return mainLoop;
     }
-    const bool onTop = s.mountainFlag == 1;
+    const bool onTop = s.mountainFlag == onMountainTop;
     switch (slot) {
         case 1: twoLines(m, "You feel a naseous.", "But nothing happens."); break;
         case 2: twoLines(m, "You feel a chill.", "But nothing happens."); break;
@@ -141,7 +141,7 @@ Next useCommand(Game& g) {
             break;
         case 11: m.printText("You are wearing the shroud.", true); break;
         case 12:
-            if (s.placeKind == 19) return {finalBlow};
+            if (s.placeKind == finalFoeRoom) return {finalBlow};
             twoLines(m, "It blazes before you.", "But nothing happens.");
             break;
         case 13:

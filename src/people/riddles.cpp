@@ -18,6 +18,7 @@ struct Riddle {
     std::string_view reply;
     std::size_t runeSlot;
 };
+// clang-format off
 constexpr std::array<Riddle, 5> riddles = {{
     {"Who is the god of the seas>", {"Salmaria", "salmaria", "SALMARIA"}, true, "You recieve the Rune of Oblivion.", 1},
     {"Who leads the damned to the light>", {"Lozor", "lozor", "LOZOR"}, true, "The priest gives you the Rune of Winter.", 2},
@@ -27,6 +28,7 @@ constexpr std::array<Riddle, 5> riddles = {{
      "You acheive the Rune of Pain.", 4},
     {"Sima Taal roa Musi-Aro Gr'll>", {"Klleyn", "KLLEYN", "klleyn"}, false, "Iouu Fjom Torge  Rune of the Abyss.", 5},
 }};
+// clang-format on
 
 }  // namespace
 

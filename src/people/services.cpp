@@ -28,7 +28,7 @@ Next plagueHealer(Game& g) {
         m.printText("Sorry, you can't afford it.", true);
         return mainLoop;
     }
-    g.s.money -= cureCost;
+    addSaturating(g.s.money, -cureCost);
     g.s.plague.clear();
     m.printText("Administering...", true);
     m.idlePause(5000);
@@ -48,7 +48,7 @@ Next mountainGearSeller(Game& g) {
         m.printText("You can't afford it", true);
         return mainLoop;
     }
-    g.s.money -= gearCost;
+    addSaturating(g.s.money, -gearCost);
     g.s.objectSlots[13] = objectTexts[12];
     m.printText("SOLD...", true);
     return mainLoop;
@@ -88,7 +88,7 @@ Next boatman(Game& g) {
         m.printText("You don't have the money.", true);
         return mainLoop;
     }
-    g.s.money -= crossingCost;
+    addSaturating(g.s.money, -crossingCost);
     return {crossing};
 }
 
@@ -111,7 +111,7 @@ Next inn(Game& g) {
         m.printText("You don't have the money!", true);
         return mainLoop;
     }
-    s.money -= cost;
+    addSaturating(s.money, -cost);
     m.clearScreen();
     m.loadPicture("moon.dat", s.scratchImage);
     m.putImage(230, 30, s.scratchImage, PutMode::copy);
@@ -126,7 +126,7 @@ Next inn(Game& g) {
     }
     m.printText("You have rested.", true);
     pressSpace(g);
-    s.health = std::min(s.health + cost, innHealthCap);
+    s.health = static_cast<int>(std::min<long long>(static_cast<long long>(s.health) + cost, innHealthCap));
     s.playerX = 32;
     s.entrySide = EntrySide::mid;
     s.location = place(21.5);

@@ -93,7 +93,7 @@ Next blacksmith(Game& g) {
         if (s.money < ware->price) {
             m.printText(ware->refusal, true);
         } else {
-            s.money -= ware->price;
+            addSaturating(s.money, -ware->price);
             m.printText(ware->remark, true);
             s.weaponSlots[ware->weaponSlot] = weaponTexts[ware->weaponSlot - 1];
         }
@@ -122,7 +122,7 @@ Next herbalist(Game& g) {
     for (std::size_t i = 0; i < herbs.size(); ++i) {
         if (!key.isChar(static_cast<char>('1' + i))) continue;
         m.printText(herbs[i].remark, true);
-        g.s.money -= herbs[i].price;  // the herbalist never asks to see the purse
+        addSaturating(g.s.money, -herbs[i].price);  // the herbalist never asks to see the purse
         m.printText("Use the Box of Mystic Sands", true);
         m.printText("Use the Book of Nhurgle", true);
         m.printText("Use your Staff of Void", true);
@@ -158,7 +158,7 @@ Next armoury(Game& g) {
         if (s.money < choice->price) {
             m.printText(choice->refusal, true);
         } else {
-            s.money -= choice->price;
+            addSaturating(s.money, -choice->price);
             s.armour = choice->armour;
             m.printText(choice->remark, true);
         }
@@ -210,7 +210,7 @@ Next enchantedObjectShop(Game& g) {
         m.printText("You don't have the money.", true);
         return mainLoop;
     }
-    s.money -= staffPrice;
+    addSaturating(s.money, -staffPrice);
     m.printText("Wait a second, while I assemble it.", true);
     m.idlePause(9999);
     m.printText("There ain't it a beaut.", true);

@@ -6,6 +6,7 @@
 #include "game/commands.h"
 #include "people/people.h"
 #include "shell/shell.h"
+#include "world/conversation.h"
 #include "world/gameState.h"
 #include "world/mainLoop.h"
 
@@ -13,21 +14,8 @@ namespace rozed {
 
 namespace {
 
-struct Speaker {
-    std::int16_t location;
-    std::int16_t firstEntry;  // seven entries of talkLines, one per topic
-};
-constexpr std::array<Speaker, 35> speakers = {{
-    {place(1.7), 0},    {place(3.5), 7},    {place(4.5), 14},   {place(5.5), 21},   {place(6.5), 28},
-    {place(7.5), 35},   {place(10.5), 42},  {place(11.5), 49},  {place(12.5), 56},  {place(16.5), 63},
-    {place(17.5), 70},  {place(19.5), 77},  {place(22.5), 84},  {place(23.5), 91},  {place(24.5), 98},
-    {place(25.5), 105}, {place(26.5), 112}, {place(28.5), 119}, {place(31.5), 126}, {place(32.5), 133},
-    {place(33.5), 140}, {place(34.5), 147}, {place(35.5), 154}, {place(36.5), 161}, {place(37.5), 168},
-    {place(38.5), 175}, {place(39.5), 182}, {place(40.5), 189}, {place(41.5), 196}, {place(44.5), 203},
-    {place(45.5), 210}, {place(47.5), 217}, {place(48.5), 224}, {place(50.5), 231}, {place(51.5), 238},
-}};
-
-constexpr int nobody = 1;  // no speaker's first entry: nobody to talk to
+// The speakers and their entries come from the conversation source (world/conversation.h).
+constexpr int nobody = 1;  // no speaker's first entry (each is a multiple of seven): nobody to talk to
 
 Next witch(Game& g) {
     g.m.printText("The witch says: Jakt marggel nweman     es-ss  'Klleyn'", true);
@@ -56,6 +44,7 @@ struct SpecialPlace {
     Next::Entry what;
 };
 // Places where talking means a trade, a test or a saying instead of the topics.
+// clang-format off
 constexpr std::array<SpecialPlace, 17> specialPlaces = {{
     {place(8.5), mountainGearSeller}, {place(18.5), plagueHealer}, {place(21.5), inn},
     {place(30.5), boatman},           {place(62), boatman},        {place(49.5), pub},
@@ -64,6 +53,7 @@ constexpr std::array<SpecialPlace, 17> specialPlaces = {{
     {place(54.5), priest<5>},         {place(14.5), shopOfKind<1>}, {place(15.5), shopOfKind<2>},
     {place(42.5), shopOfKind<3>},     {place(43.5), shopOfKind<4>},
 }};
+// clang-format on
 
 void printTopicMenu(Machine& m) {
     m.printText("1>who are you         2>about Ruzude", true);
@@ -85,7 +75,7 @@ void showTopic(Game& g, int topic) {
     // The tavern keeper at 37.5 pours a drink with the talk of objects.
     if (s.location == place(37.5) && topic == drinkTopic) {
         m.printText("They give you a drink.", true);
-        if (s.health < drinkHealthBelow) s.health += drinkHealth;
+        if (s.health < drinkHealthBelow) addSaturating(s.health, drinkHealth);
     }
     pressSpace(g);
     printTopicMenu(m);
@@ -98,7 +88,7 @@ Next talkCommand(Game& g) {
     GameState& s = g.s;
     m.clearTextWindow();
     s.talkBase = nobody;
-    for (const Speaker& sp : speakers)
+    for (const Speaker& sp : speakers())
         if (sp.location == s.location) s.talkBase = sp.firstEntry;
     for (const SpecialPlace& p : specialPlaces)
         if (p.location == s.location) return p.what(g);

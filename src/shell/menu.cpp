@@ -72,7 +72,7 @@ Next mainMenu(Game& g) {
         if (key.isChar('2')) return {showInstructions};
         if (key.isChar('3')) return {enterRealm};
         if (key.isChar('4')) {
-            g.s.loadFlag = "load";
+            g.s.loadFlag = loadChosen;
             g.s.placeKind = placeKindLoading;
             return {enterRealm};
         }

@@ -4,13 +4,17 @@
 #include "shell/saves.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "machine/failure.h"
 #include "shell/shell.h"
 #include "world/mainLoop.h"
 #include "world/placeTable.h"
 #include "world/scene.h"
+#include "world/stateFields.h"
 
 namespace rozed {
 
@@ -35,9 +39,7 @@ std::string objectFileName(const std::string& number) {
 bool loadingFromMenu(const GameState& s) { return s.placeKind == placeKindLoading; }
 
 Next backToMainMenu(Game& g) {
-    std::array<std::string, talkLineCount> talk = std::move(g.s.talkLines);
     g.s.startValues();
-    g.s.talkLines = std::move(talk);
     g.m.setTextWindow();
     g.m.setPalette(0, 0);
     g.m.clearScreen();
@@ -57,10 +59,10 @@ Next loadFailed(Game& g) {
 // first bad value; the values read before it keep their new values.
 [[noreturn]] void damaged(const std::string& file) { throw MachineFailure(file + ": holds a value that no saved game holds"); }
 
-int wholeNumber(Machine& m, const std::string& file, double low, double high) {
+double wholeNumber(Machine& m, const std::string& file, double low, double high) {
     const double v = m.readNumber();
     if (v != std::floor(v) || v < low || v > high) damaged(file);
-    return static_cast<int>(v);
+    return v;
 }
 
 std::string slotText(Machine& m, const std::string& file, std::string_view text, std::string_view blank) {
@@ -69,26 +71,60 @@ std::string slotText(Machine& m, const std::string& file, std::string_view text,
     return v;
 }
 
-void writeSavedGame(Game& g, const std::string& number) {
-    Machine& m = g.m;
-    const GameState& s = g.s;
-    m.openTextFile(saveFileName(number), true);
-    m.writeRecord({static_cast<double>(s.location / placeStep), static_cast<double>(s.health), static_cast<double>(s.money),
-                   std::string_view(s.playerName), std::string_view(s.armour), std::string_view(s.weaponSlots[1]),
-                   std::string_view(s.weaponSlots[2]), std::string_view(s.weaponSlots[3]), std::string_view(s.weaponSlots[4]),
-                   std::string_view(s.weaponSlots[5]), std::string_view(s.weaponSlots[6]), std::string_view(s.weaponSlots[7]),
-                   std::string_view(s.weaponSlots[8]), std::string_view(s.boatSide), static_cast<double>(s.weaponDamage),
-                   static_cast<double>(s.weaponSpread)});
-    m.closeTextFile();
-    m.openTextFile(objectFileName(number), true);
-    const auto& o = s.objectSlots;
-    m.writeRecord({std::string_view(o[1]), std::string_view(o[2]), std::string_view(o[3]), std::string_view(o[4]),
-                   std::string_view(o[5]), std::string_view(o[6]), std::string_view(o[7]), std::string_view(o[8]),
-                   std::string_view(o[9]), std::string_view(o[10]), std::string_view(o[11]), std::string_view(o[12]),
-                   std::string_view(o[13]), std::string_view(o[14])});
-    m.closeTextFile();
-    // Both files are whole: only now do they replace the previous save.
-    m.commitWrites();
+// The values of one record of a saved game, in its order (stateFields.h).
+std::vector<RecordValue> recordOf(const GameState& s, SavedIn record) {
+    std::vector<RecordValue> values;
+    forEachSavedField(
+        record,
+        [&](const FieldInfo& info, const auto& field) {
+            using T = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, int>) {
+                // The place is written as a whole number: 20.5 is written as 20.
+                values.emplace_back(static_cast<double>(info.allowed == Allowed::tableNumber ? field / placeStep : field));
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                values.emplace_back(std::string_view(field));
+            } else {
+                for (const std::string& slot : field.items) values.emplace_back(std::string_view(slot));
+            }
+        },
+        s);
+    return values;
+}
+
+// Reads one record into the state, each value checked as it is read.
+void readRecord(Machine& m, GameState& s, SavedIn record, const std::string& file) {
+    forEachSavedField(
+        record,
+        [&](const FieldInfo& info, auto& field) {
+            using T = std::remove_cvref_t<decltype(field)>;
+            if constexpr (std::is_same_v<T, int>) {
+                constexpr double low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+                if (info.allowed == Allowed::tableNumber) {
+                    const int location = place(wholeNumber(m, file, 1, 115));
+                    if (!findPlaceRow(location)) damaged(file);
+                    field = location;
+                } else {
+                    field = static_cast<int>(info.allowed == Allowed::upTo100 ? wholeNumber(m, file, 0, 100)
+                                                                              : wholeNumber(m, file, low, high));
+                }
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                if (info.allowed == Allowed::acrossOrNot) {
+                    field = slotText(m, file, boatAcross, "");
+                } else {
+                    std::string text = m.readText();
+                    if (info.allowed == Allowed::oneOfArmours && text != armourClothing && text != armourLeather &&
+                        text != armourChainMail)
+                        damaged(file);
+                    field = std::move(text);
+                }
+            } else if constexpr (std::is_same_v<T, decltype(s.objectSlots)>) {
+                for (std::size_t k = 1; k <= field.size(); ++k) field[k] = slotText(m, file, objectTexts[k - 1], objectBlank(k));
+            } else {
+                static_assert(std::is_same_v<T, decltype(s.weaponSlots)>, "a saved field of a kind the load cannot read");
+                for (std::size_t k = 1; k <= field.size(); ++k) field[k] = slotText(m, file, weaponTexts[k - 1], weaponBlank);
+            }
+        },
+        s);
 }
 
 void printEmptyLines(Machine& m, int count) {
@@ -97,28 +133,26 @@ void printEmptyLines(Machine& m, int count) {
 
 }  // namespace
 
+void writeSavedGame(Game& g, const std::string& number) {
+    Machine& m = g.m;
+    m.openTextFile(saveFileName(number), true);
+    m.writeRecord(recordOf(g.s, SavedIn::gameRecord));
+    m.closeTextFile();
+    m.openTextFile(objectFileName(number), true);
+    m.writeRecord(recordOf(g.s, SavedIn::objectRecord));
+    m.closeTextFile();
+    // Both files are whole: only now do they replace the previous save.
+    m.commitWrites();
+}
+
 void readSavedGame(Game& g, const std::string& number) {
     Machine& m = g.m;
-    GameState& s = g.s;
     const std::string sav = saveFileName(number), obj = objectFileName(number);
     m.openTextFile(sav, false);
-    const int location = place(wholeNumber(m, sav, 1, 115));
-    if (!findPlaceRow(location)) damaged(sav);
-    s.location = location;
-    s.health = wholeNumber(m, sav, -1e6, 1e6);
-    s.money = wholeNumber(m, sav, -1e6, 1e6);
-    s.playerName = m.readText();
-    std::string armour = m.readText();
-    if (armour != armourClothing && armour != armourLeather && armour != armourChainMail) damaged(sav);
-    s.armour = std::move(armour);
-    for (std::size_t k = 1; k <= s.weaponSlots.size(); ++k) s.weaponSlots[k] = slotText(m, sav, weaponTexts[k - 1], weaponBlank);
-    s.boatSide = slotText(m, sav, "across", "");
-    s.weaponDamage = wholeNumber(m, sav, 0, 100);
-    s.weaponSpread = wholeNumber(m, sav, 0, 100);
+    readRecord(m, g.s, SavedIn::gameRecord, sav);
     m.closeTextFile();
     m.openTextFile(obj, false);
-    for (std::size_t k = 1; k <= s.objectSlots.size(); ++k)
-        s.objectSlots[k] = slotText(m, obj, objectTexts[k - 1], objectBlank(k));
+    readRecord(m, g.s, SavedIn::objectRecord, obj);
     m.closeTextFile();
 }
 

@@ -15,5 +15,8 @@ Next deathMenu(Game& g);
 // value checked as it is read, the values before a bad one kept. Throws
 // MachineFailure when the pair is missing, damaged or half-saved.
 void readSavedGame(Game& g, const std::string& number);
+// Writes the state's pair for the game number, replacing the old pair only
+// once both files are whole. Throws MachineFailure when it cannot.
+void writeSavedGame(Game& g, const std::string& number);
 
 }  // namespace rozed

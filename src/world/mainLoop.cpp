@@ -30,8 +30,6 @@ constexpr std::array<CommandKey, 9> commandKeys = {{
     {'2', '2', saveGame},
 }};
 
-constexpr unsigned char rightArrowCode = 77, leftArrowCode = 75;
-
 void showStatusValues(Game& g) {
     Machine& m = g.m;
     m.setTextWindow();
@@ -46,7 +44,7 @@ Next keyWait(Game& g, int phase) {
     Machine& m = g.m;
     GameState& s = g.s;
     for (;;) {
-        if (phase == 1 && s.bossState == 5) return {finalFoeBlow};
+        if (phase == 1 && s.bossState == spokenState) return {finalFoeBlow};
         m.putImage(148, 110, s.scratchImage, PutMode::copy);
         // Waiting in this phase moves the cursor down a row per poll, so an
         // idle player's text window empties after a few polls.
@@ -64,12 +62,12 @@ Next keyWait(Game& g, int phase) {
             showStatusValues(g);
             if (const std::optional<Next> fight = encounterCheck(g)) return *fight;
         } else if (phase == 3) {
-            if (s.plague == "plague") {
-                s.health -= 1;
+            if (s.plague == hasPlague) {
+                addSaturating(s.health, -1);
                 m.printText("You have the plague.", true);
             }
         } else if (phase == 4) {
-            if (s.placeKind == 19) return {finalFoeApproach};
+            if (s.placeKind == finalFoeRoom) return {finalFoeApproach};
         }
         if (s.playerX >= 293) {
             s.location += placeStep;
@@ -82,9 +80,9 @@ Next keyWait(Game& g, int phase) {
             return {drawPlace};
         }
         const unsigned char last = s.key.lastCode();
-        if (last == rightArrowCode || last == leftArrowCode) {
-            const int direction = last == rightArrowCode ? 1 : -1;
-            if (phase == 1) s.walkDir = direction > 0 ? 1 : 2;
+        if (last == scanCode::right || last == scanCode::left) {
+            const int direction = last == scanCode::right ? 1 : -1;
+            if (phase == 1) s.walkDir = direction > 0 ? walkedRight : walkedLeft;
             return walkStep(g, direction, phase);
         }
     }

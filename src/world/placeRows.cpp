@@ -10,6 +10,7 @@ namespace {
 
 // Each row: the places drawn alike, their settings (only those that are not 0), then the items in drawing order. A
 // picture item gives its x, and its y only where it stands elsewhere than its picture usually does.
+// clang-format off
 constexpr auto rows = std::to_array<PlaceRow>({
     // The land
     {.places = {place(1)}, .waterKind = 1, .items = {pic(Pic::tower1, 60), pic(Pic::tree1, 130), pic(Pic::tree2, 195),
@@ -304,12 +305,15 @@ constexpr auto rows = std::to_array<PlaceRow>({
     {.places = {place(63.5)}, .items = {room(18), pic(Pic::stairs, 190)}},
     {.places = {place(64.5)}, .items = {pic(Pic::strup, 80), room(19)}},
 });
+// clang-format on
 
 // The upper floors, and the cellar of 36.5 whose room reaches below the floor line.
+// clang-format off
 constexpr auto withoutGround = std::to_array<std::int16_t>({
     place(1.6),  place(1.7),  place(8.6),  place(16.6), place(18.6), place(20.6), place(20.7), place(22.6),
     place(24.6), place(30.6), place(31.6), place(39.6), place(41.6), place(51.6), place(36.5),
 });
+// clang-format on
 
 constexpr std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
@@ -330,6 +334,7 @@ constexpr RoomStroke circle(int room, int colour, int cx, int cy, int radius) {
 }
 
 // line(room, colour, x1, y1, x2, y2), room by room in drawing order. There are no rooms 12 and 15.
+// clang-format off
 constexpr auto strokes = std::to_array<RoomStroke>({
     // Room 1
     line(1, 2, 70, 67, 70, 20),   line(1, 2, 71, 67, 71, 20),   line(1, 2, 72, 67, 72, 20),
@@ -407,8 +412,10 @@ constexpr auto strokes = std::to_array<RoomStroke>({
     line(19, 3, 150, 67, 140, 1), line(19, 3, 160, 67, 170, 1), line(19, 3, 140, 67, 120, 1),
     line(19, 3, 100, 67, 70, 1),  line(19, 3, 170, 67, 190, 1), line(19, 3, 210, 67, 250, 1),
 });
+// clang-format on
 
 // Drawn in this order in colour 3.
+// clang-format off
 constexpr auto stars = std::to_array<std::int16_t>({
     3, 30,   241, 21, 100, 1,  105, 9,  77, 17,  17, 33,
     174, 28, 40, 30,  77, 11,  302, 9,  290, 1,  177, 14,
@@ -417,6 +424,7 @@ constexpr auto stars = std::to_array<std::int16_t>({
     1, 14,   119, 24, 131, 61, 41, 56,  8, 58,   287, 60,
     999, 999,
 });
+// clang-format on
 
 }  // namespace
 

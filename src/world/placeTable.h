@@ -14,6 +14,7 @@
 namespace rozed {
 
 // Scene picture keys: the file name without ".dat".
+// clang-format off
 enum class Pic : std::uint8_t {
     none,
     // OR mode: colour 0 stays transparent
@@ -26,6 +27,7 @@ enum class Pic : std::uint8_t {
     temple, tower1, tower2, wtmple, castle, witch, ghost, stairs, bar, boat, moon,
     count
 };
+// clang-format on
 
 struct ScenePicture {
     Pic pic;

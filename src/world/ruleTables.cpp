@@ -14,6 +14,7 @@ using Test = WallRule::Test;
 // Applied in this order after every step. Rooms 11 and 19 have no walls; outdoors only the water and the places
 // named here have any.
 // {applies when, the value it applies to, the playerX test, x, what playerX becomes}
+// clang-format off
 constexpr auto walls = std::to_array<WallRule>({
     {When::waterKind,          1, Test::equals,   50,  53},  //  1
     {When::waterKind,          2, Test::greater, 262, 259},  //  2
@@ -50,6 +51,7 @@ constexpr auto walls = std::to_array<WallRule>({
     // for a place that does not exist and end the game. Hold the player there.
     {When::location,  place(105), Test::greater, 287, 287},  // 32
 });
+// clang-format on
 
 constexpr std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
@@ -70,6 +72,7 @@ constexpr DoorRule lockedDoor(int from, int low, int high, int objectSlot, int t
 
 // One line per building: the door from outside into it, then the door from inside back out.
 // door(from, low, high, to, arrival x)
+// clang-format off
 constexpr auto doors = std::to_array<DoorRule>({
     door(place(1),    59,  71, place(1.5),   95),  door(place(1.5),   92, 101, place(1),    65),
     door(place(3),   131, 155, place(2.5),   89),  door(place(2.5),   86,  95, place(3),   143),
@@ -130,8 +133,10 @@ constexpr auto doors = std::to_array<DoorRule>({
     door(place(46.5),  92, 101, place(78),  107),
     door(place(52.5),  86,  92, place(87),  153),
 });
+// clang-format on
 
 // {lower, upper}: Climb goes up from the lower place, Descend down from the upper.
+// clang-format off
 constexpr auto stairs = std::to_array<StairPair>({
     {place(1.5), place(1.6)},
     {place(1.6), place(1.7)},
@@ -151,6 +156,7 @@ constexpr auto stairs = std::to_array<StairPair>({
     {place(61.5), place(62.5)},
     {place(63.5), place(64.5)},
 });
+// clang-format on
 
 }  // namespace
 

@@ -10,6 +10,7 @@ namespace rozed {
 
 namespace {
 
+// clang-format off
 constexpr std::array<ScenePicture, static_cast<std::size_t>(Pic::count)> pictureTable = {{
     {Pic::none, "", PutMode::orMode, 0},
     {Pic::tree1, "tree1.dat", PutMode::orMode, 28},     {Pic::tree2, "tree2.dat", PutMode::orMode, 28},
@@ -48,6 +49,7 @@ constexpr std::array<ScenePicture, static_cast<std::size_t>(Pic::count)> picture
     {Pic::bar, "bar.dat", PutMode::copy, 49},           {Pic::boat, "boat.dat", PutMode::copy, 38},
     {Pic::moon, "moon.dat", PutMode::copy, 4},
 }};
+// clang-format on
 
 constexpr bool pictureTableInKeyOrder() {
     for (std::size_t i = 0; i < pictureTable.size(); ++i)
@@ -105,6 +107,7 @@ void drawLakeBand(Game& g) {
 
 namespace {
 void drawAt(Game& g, Pic p, int x, int y) {
+    if (g.beforeScenePicture) g.beforeScenePicture(g, p, x, y);
     g.s.scratchX = x;
     g.s.scratchY = y;
     drawScenePicture(g, p);
@@ -131,7 +134,7 @@ Next drawPlace(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.setGraphicsMode();
-    if (s.loadFlag == "load") return {loadGame};
+    if (s.loadFlag == loadChosen) return {loadGame};
     m.clearScreen();
     s.placeKind = s.waterKind = s.skyKind = s.bossState = s.mountainFlag = 0;
     s.loadFlag.clear();
@@ -145,14 +148,14 @@ Next drawPlace(Game& g) {
     if (!row) return endProgram;
     s.waterKind = row->waterKind;
     s.skyKind = row->skyKind;
-    s.health += row->healthChange;
+    addSaturating(s.health, row->healthChange);
     for (const PlaceItem& item : row->items) {
         if (item.room) {
             drawRoom(g, item.room);
             continue;
         }
         if (item.pic == Pic::none) break;
-        if (item.whenBoatAcross && s.boatSide != "across") continue;
+        if (item.whenBoatAcross && s.boatSide != boatAcross) continue;
         drawAt(g, item.pic, item.x, item.y == usualY ? scenePicture(item.pic).usualY : item.y);
     }
     return {statusPanel};

@@ -50,7 +50,7 @@ Next walkStep(Game& g, int direction, int phase) {
     GameState& s = g.s;
     if (direction > 0 && phase == 1) {
         if (s.location > place(100)) s.mountainFlag = 0;
-        if (s.mountainFlag == 1) {
+        if (s.mountainFlag == onMountainTop) {
             m.clearTextWindow();
             m.printText("You climbed from the mountain.", true);
             s.mountainFlag = 0;

@@ -201,7 +201,7 @@ private:
 
     // The plague bites with every few steps: the healer in the inn town cures it.
     Plan cure() {
-        if (s().plague != "plague") co_return;
+        if (s().plague != hasPlague) co_return;
         co_await enter(place(18.5));
         co_await key('t');
         co_await key('y');
@@ -215,7 +215,7 @@ private:
                          s().money, fights_);
         // A load keeps the plague (it is not saved), and the save may not
         // hold the healer's fee: with the plague, only a restart is safe.
-        if (haveSave_ && s().plague != "plague") {
+        if (haveSave_ && s().plague != hasPlague) {
             co_await raw(KeyValue::character('L'));
             co_await line("1");
         } else {
@@ -299,7 +299,7 @@ private:
         }
         for (int guard = 0; s().location != target; ++guard) {
             if (guard > 20000) throw Lost("lost on the way to " + placeText(target));
-            if (!healing_ && s().plague == "plague" && westShore(s().location) && s().money >= 15) {
+            if (!healing_ && s().plague == hasPlague && westShore(s().location) && s().money >= 15) {
                 healing_ = true;
                 co_await cure();
                 healing_ = false;
@@ -389,7 +389,7 @@ private:
             }
             // Standing still in open country: every key there is a check for a monster.
             co_await press(KeyValue::character('x'));
-            if (s().plague == "plague" && westShore(s().location)) co_await cure();
+            if (s().plague == hasPlague && westShore(s().location)) co_await cure();
         }
         if (s().health < 70) co_await heal();
     }
@@ -512,7 +512,7 @@ private:
             while (s().location != place(stairs)) co_await press(right);
             co_await key('c');
         }
-        if (s().placeKind != 19) throw Lost("not in the hall");
+        if (s().placeKind != finalFoeRoom) throw Lost("not in the hall");
         co_await use(12);
         co_await raw(space);  // Vaalgerold is dead
         co_await raw(KeyValue::character('y'));

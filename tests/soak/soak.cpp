@@ -4,22 +4,35 @@
 // that the game keeps its rules. Any break prints the seed and writes the
 // key script that reproduces it.
 //
+// With --round-trip N, at random moments (one key in N) the game is saved and
+// loaded again, and every field a saved game holds must come back equal: every
+// game the game can write, it can load. --money M gives each game M Crown
+// Gelds once its player has a name, to play at the far ends of the purse;
+// --place P puts him at place P then (15.5, the herbalist's, takes money
+// without looking at the purse).
+//
 //   rozed-soak --data DIR [--keys N] [--seeds S] [--first F] [--script-out FILE]
+//              [--round-trip N] [--money M] [--place P]
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
 #include "machine/failure.h"
 #include "game/game.h"
 #include "headlessHost.h"
+#include "shell/saves.h"
 #include "world/gameState.h"
 #include "world/placeTable.h"
+#include "world/stateFields.h"
 
 namespace rozed {
 namespace {
@@ -44,11 +57,19 @@ long residentKilobytes() {
 // The host hands the game random keys and checks the game's rules before each.
 class SoakHost : public HeadlessHost {
 public:
-    SoakHost(std::uint64_t seed, std::size_t keys) : random_(seed), keysLeft_(keys) { keepSoundLog(false); }
+    struct Options {
+        std::size_t roundTripEvery = 0;  // keys, on average; 0: never
+        std::optional<int> money;
+        std::optional<int> location;
+    };
+    SoakHost(std::uint64_t seed, std::size_t keys, Options options)
+        : random_(seed), keysLeft_(keys), options_(options) { keepSoundLog(false); }
 
     std::optional<KeyValue> nextKey(const Screen& screen) override {
         (void)screen;
         check();
+        // Only outdoors, where the game itself saves.
+        if (options_.roundTripEvery && roll(options_.roundTripEvery) == 0 && game_->s.placeKind == 0) roundTrip();
         if (keysLeft_ == 0) throw RunOver{};
         --keysLeft_;
         ++keys_;
@@ -57,17 +78,30 @@ public:
         return key;
     }
 
-    void attach(const GameState* state, std::string* transcript) {
-        state_ = state;
+    void attach(Game* game, std::string* transcript) {
+        game_ = game;
         transcript_ = transcript;
+        moneyGiven_ = false;
     }
     std::size_t keys() const { return keys_; }
+    std::size_t roundTrips() const { return roundTrips_; }
+    int moneyLow() const { return moneyLow_; }
+    int moneyHigh() const { return moneyHigh_; }
     const std::string& script() const { return script_; }
     void newRun() { script_.clear(); depthMark_ = nullptr; }
 
 private:
     void check() {
-        const GameState& s = *state_;
+        GameState& s = game_->s;
+        if (options_.money || options_.location) {
+            if (s.playerName.empty()) {
+                moneyGiven_ = false;
+            } else if (!moneyGiven_) {
+                if (options_.money) s.money = *options_.money;
+                if (options_.location) s.location = *options_.location;
+                moneyGiven_ = true;
+            }
+        }
         for (std::size_t k = 1; k <= 14; ++k)
             if (s.objectSlots[k] != objectTexts[k - 1] && s.objectSlots[k] != objectBlank(k))
                 throw Broken{"object slot " + std::to_string(k) + " holds \"" + s.objectSlots[k] + "\""};
@@ -77,8 +111,12 @@ private:
         if (!findPlaceRow(s.location)) throw Broken{"location " + placeText(s.location) + " is no place"};
         const auto side = static_cast<int>(s.entrySide);
         if (side < 0 || side > 2) throw Broken{"entrySide is " + std::to_string(side)};
-        // Health and money are whole numbers by their type; they must stay sane.
-        if (s.health < -100000 || s.health > 100000 || s.money < -100000 || s.money > 10000000)
+        moneyLow_ = std::min(moneyLow_, s.money);
+        moneyHigh_ = std::max(moneyHigh_, s.money);
+        // Health and money are whole numbers by their type; they must stay sane
+        // (money given by --money may sit anywhere in its type).
+        const bool moneyRanAway = !options_.money && (s.money < -100000 || s.money > 10000000);
+        if (s.health < -100000 || s.health > 100000 || moneyRanAway)
             throw Broken{"health " + std::to_string(s.health) + " or money " + std::to_string(s.money) + " ran away"};
         // The control flow must not grow the stack: every key read happens at the same depth.
         char here = 0;
@@ -86,6 +124,38 @@ private:
         const auto depth = reinterpret_cast<std::intptr_t>(depthMark_) - reinterpret_cast<std::intptr_t>(&here);
         if (depth > 64 * 1024 || depth < -64 * 1024) throw Broken{"the stack grew by " + std::to_string(depth) + " bytes"};
         if (transcript_->size() > 4096) transcript_->erase(0, transcript_->size() - 512);
+    }
+
+    // Saves the game as it stands and loads it straight back: what comes back
+    // must be what was saved, field by field. The place is saved whole (20.5
+    // as 20). Then play goes on from the state as it was.
+    void roundTrip() {
+        GameState& s = game_->s;
+        const GameState before = s;
+        try {
+            writeSavedGame(*game_, "soak");
+        } catch (const MachineFailure& f) {
+            throw Broken{std::string("the round trip's save failed: ") + f.what()};
+        }
+        try {
+            readSavedGame(*game_, "soak");
+        } catch (const MachineFailure& f) {
+            throw Broken{std::string("a game it saved, it cannot load: ") + f.what()};
+        }
+        for (const SavedIn record : {SavedIn::gameRecord, SavedIn::objectRecord})
+            forEachSavedField(
+                record,
+                [](const FieldInfo& info, const auto& saved, const auto& loaded) {
+                    bool same;
+                    if constexpr (requires { saved.items; }) same = saved.items == loaded.items;
+                    else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(saved)>, int>)
+                        same = info.allowed == Allowed::tableNumber ? saved / placeStep == loaded / placeStep : saved == loaded;
+                    else same = saved == loaded;
+                    if (!same) throw Broken{"the field " + std::string(info.name) + " came back from its save changed"};
+                },
+                before, s);
+        s = before;
+        ++roundTrips_;
     }
 
     bool atPrompt() const {
@@ -114,14 +184,14 @@ private:
         if (r < 85) return KeyValue::character(answers[roll(answers.size())]);
         if (r < 90) return KeyValue::character(static_cast<char>('0' + roll(10)));
         if (r < 95) return KeyValue::character(static_cast<char>(32 + roll(95)));
-        if (r < 97) return KeyValue::scan(static_cast<std::uint8_t>(59 + roll(10)));
+        if (r < 97) return KeyValue::scan(scanCode::f(1 + roll(scanCode::functionKeys)));
         return KeyValue::character(static_cast<char>("\b\x1b\t"[roll(3)]));
     }
 
     void record(KeyValue k) {
         if (k.isScan()) {
             const auto code = k.lastCode();
-            script_ += code == scanCode::right ? "{right} " : code == scanCode::left ? "{left} " : "{f" + std::to_string(code - 58) + "} ";
+            script_ += code == scanCode::right ? "{right} " : code == scanCode::left ? "{left} " : "{f" + std::to_string(code - scanCode::f1 + 1) + "} ";
             return;
         }
         const char c = k.text()[0];
@@ -144,7 +214,11 @@ private:
     std::mt19937_64 random_;
     std::size_t keysLeft_;
     std::size_t keys_ = 0;
-    const GameState* state_ = nullptr;
+    Options options_;
+    Game* game_ = nullptr;
+    bool moneyGiven_ = false;
+    std::size_t roundTrips_ = 0;
+    int moneyLow_ = std::numeric_limits<int>::max(), moneyHigh_ = std::numeric_limits<int>::min();
     std::string* transcript_ = nullptr;
     std::string typing_;
     std::string script_;
@@ -158,6 +232,7 @@ int main(int argc, char** argv) {
     using namespace rozed;
     std::string data = ".", scriptOut = "soak-failure.keys";
     std::size_t keysPerSeed = 100000, seeds = 10, first = 1;
+    SoakHost::Options options;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--data") data = v;
@@ -165,8 +240,23 @@ int main(int argc, char** argv) {
         else if (a == "--seeds") seeds = std::stoull(v);
         else if (a == "--first") first = std::stoull(v);
         else if (a == "--script-out") scriptOut = v;
-        else {
-            std::cerr << "usage: rozed-soak --data DIR [--keys N] [--seeds S] [--first F] [--script-out FILE]\n";
+        else if (a == "--round-trip") options.roundTripEvery = std::stoull(v);
+        else if (a == "--money") {
+            const long long money = std::stoll(v);
+            if (money < std::numeric_limits<int>::min() || money > std::numeric_limits<int>::max()) {
+                std::cerr << "rozed-soak: --money must fit the game's purse (an int)\n";
+                return 2;
+            }
+            options.money = static_cast<int>(money);
+        } else if (a == "--place") {
+            options.location = place(std::stod(v));
+            if (!findPlaceRow(*options.location)) {
+                std::cerr << "rozed-soak: --place " << v << " is no place of the game\n";
+                return 2;
+            }
+        } else {
+            std::cerr << "usage: rozed-soak --data DIR [--keys N] [--seeds S] [--first F] [--script-out FILE]\n"
+                         "                  [--round-trip N] [--money M] [--place P]\n";
             return 2;
         }
     }
@@ -174,11 +264,12 @@ int main(int argc, char** argv) {
     const auto scratch = std::filesystem::temp_directory_path() / ("rozed-soak-" + std::to_string(::getpid()));
     std::filesystem::copy(data, scratch, std::filesystem::copy_options::recursive);
     const auto started = std::chrono::steady_clock::now();
-    std::size_t total = 0;
+    std::size_t total = 0, roundTrips = 0;
+    int moneyLow = std::numeric_limits<int>::max(), moneyHigh = std::numeric_limits<int>::min();
     long memoryAtStart = 0, memoryPeak = 0;
     int status = 0;
     for (std::size_t seed = first; seed < first + seeds && status == 0; ++seed) {
-        SoakHost host(seed, keysPerSeed);
+        SoakHost host(seed, keysPerSeed, options);
         // Runs that end (a quit, a death menu's Q) start a new program, until the seed's keys are used.
         for (;;) {
             Machine machine(host);
@@ -187,7 +278,7 @@ int main(int argc, char** argv) {
             std::string transcript;
             machine.setTranscript(&transcript);
             auto game = std::make_unique<Game>(machine);
-            host.attach(&game->s, &transcript);
+            host.attach(game.get(), &transcript);
             host.newRun();
             try {
                 if (const PlayEnd end = playToEnd(*game, {programStart}); end.failure) {
@@ -208,6 +299,9 @@ int main(int argc, char** argv) {
             }
         }
         total += host.keys();
+        roundTrips += host.roundTrips();
+        moneyLow = std::min(moneyLow, host.moneyLow());
+        moneyHigh = std::max(moneyHigh, host.moneyHigh());
         const long memory = residentKilobytes();
         if (seed == first) memoryAtStart = memory;
         memoryPeak = std::max(memoryPeak, memory);
@@ -230,8 +324,10 @@ int main(int argc, char** argv) {
         std::printf("BROKEN memory grew from %ld kB to %ld kB\n", memoryAtStart, memoryPeak);
         status = 1;
     }
-    std::printf("%s keys=%zu seeds=%zu keys-per-second=%.0f memory=%ld..%ld kB\n", status ? "broken" : "clean", total, seeds,
+    std::printf("%s keys=%zu seeds=%zu keys-per-second=%.0f memory=%ld..%ld kB", status ? "broken" : "clean", total, seeds,
                 total / seconds, memoryAtStart, memoryPeak);
+    if (options.roundTripEvery) std::printf(" round-trips=%zu money=%d..%d", roundTrips, moneyLow, moneyHigh);
+    std::printf("\n");
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);
     return status;

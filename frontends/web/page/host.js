@@ -6,23 +6,16 @@
 'use strict';
 
 (function () {
-  const keyQueueDepth = 64;
-  const keyCharacterLimit = 256;  // codes from here on are scan codes
-  const toneVolume = 0.12;
-  const rampSeconds = 0.0015;     // soft edges: no click between notes
-  const audioLeadSeconds = 0.02;  // a tone returns this much before it has finished
+  // The figures shared with the desktop (frontends/common/pacing.h,
+  // src/machine/key.h), written by the build into figures.js before this script.
+  // keyCharacterLimit: codes from here on are scan codes.
+  const { keyQueueDepth, keyCharacterLimit, toneVolume, rampSeconds, audioLeadSeconds, scanCodes } = rozedFigures;
   const audioStartDelay = 0.01;
   const audioRestSeconds = 2;    // silence after which the speaker is stopped
   const shortestTimerMs = 4;      // browsers clamp shorter timers; shorter waits add up instead
   const storeName = '/saves';
   const soundsKept = 100000;
 
-  // Keys without a character: code 0 and the keyboard's scan code, as the desktop sends them.
-  const scanCodes = {
-    ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
-    PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
-    F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
-  };
   const controlKeys = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
 
   const params = new URLSearchParams(location.search);

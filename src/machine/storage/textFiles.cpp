@@ -114,7 +114,7 @@ double Machine::readNumber() {
     }
 }
 
-void Machine::writeRecord(std::initializer_list<RecordValue> values) {
+void Machine::writeRecord(std::span<const RecordValue> values) {
     if (!file_.open || !file_.forWriting) fail("", "no file open for writing");
     writeRecordLine(file_.contents, values);
 }
