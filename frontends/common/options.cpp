@@ -26,6 +26,14 @@ CommandLine parseCommandLine(std::span<const OptionSpec> specs, int argc, const 
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
+            const auto spec = std::find_if(specs.begin(), specs.end(),
+                                           [&](const OptionSpec& s) { return s.shortName == arg[1] && s.valueName.empty(); });
+            if (spec != specs.end()) {
+                out.options.push_back({spec->name, {}});
+                continue;
+            }
+        }
         if (!arg.starts_with("--") || arg.size() == 2) return fail("unexpected argument \"" + std::string(arg) + "\"");
         const std::size_t equals = arg.find('=');
         const std::string_view name =
@@ -50,7 +58,8 @@ CommandLine parseCommandLine(std::span<const OptionSpec> specs, int argc, const 
 std::string optionsHelp(std::span<const OptionSpec> specs) {
     std::size_t width = 0;
     auto left = [](const OptionSpec& s) {
-        std::string text = "--" + std::string(s.name);
+        std::string text = s.shortName ? std::string{'-', s.shortName} + ", --" : "--";
+        text += s.name;
         if (!s.valueName.empty()) text += " " + std::string(s.valueName);
         return text;
     };
