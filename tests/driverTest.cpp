@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The headless driver as a command-line tool: key scripts in, files out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +170,18 @@ TEST(Driver, AKeyFilePastTheCapIsRefusedUnread) {
     fs::remove(big);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.errors.find("is larger than 64 MiB"), std::string::npos) << r.errors;
+}
+
+// A key file that is no regular file (a pipe) is read in pieces to its end.
+TEST(Driver, AKeyFileFromAPipeIsTheSameScriptAsFromTheDisk) {
+    const fs::path fifo = fs::temp_directory_path() / ("rozed-driver-fifo-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string keys = scripts + "fight-to-a-kill.keys";
+    ASSERT_EQ(std::system(("cat '" + keys + "' > '" + fifo.string() + "' &").c_str()), 0);
+    const DriverRun piped = headless("--seed 7 --keys " + fifo.string());
+    fs::remove(fifo);
+    EXPECT_EQ(piped.status, 0) << piped.errors;
+    EXPECT_TRUE(piped.sameGameAs(headless("--seed 7 --keys " + keys)));
 }
 
 TEST(Driver, SavedGamesGoToTheSavesDirectoryAndComeBackFromIt) {
