@@ -63,13 +63,6 @@ else()
 endif()
 set(ROZED_INSTALL_DATADIR ${ROZED_DATA_DEFAULT} CACHE STRING
     "Where the game's data is installed, under the prefix (share/games/rozed-evoruzod beside games/)")
-# The installed paths, for the man page and the menu entry.
-set(ROZED_INSTALLED_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/rozed)
-if(IS_ABSOLUTE "${ROZED_INSTALL_DATADIR}")
-  set(ROZED_INSTALLED_DATA ${ROZED_INSTALL_DATADIR})
-else()
-  set(ROZED_INSTALLED_DATA ${CMAKE_INSTALL_PREFIX}/${ROZED_INSTALL_DATADIR})
-endif()
 set(ROZED_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/rozed-evoruzod)
 
 if(ROZED_SDL)
@@ -80,12 +73,21 @@ if(ROZED_SDL)
   install(DIRECTORY ${DATA_DIR}/ DESTINATION ${ROZED_INSTALL_DATADIR}
           PATTERN "game*.sav" EXCLUDE PATTERN "game*.obj" EXCLUDE PATTERN "game*.commit" EXCLUDE
           PATTERN "*.png" EXCLUDE PATTERN "*.lock" EXCLUDE)
-  configure_file(packaging/${ROZED_APP_ID}.desktop.in ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.desktop @ONLY)
+  # The menu entry and the man page name the installed program and data:
+  # written when installing, for the prefix given then.
+  set(INSTALLED_DIR ${CMAKE_BINARY_DIR}/installed)
+  install(CODE "
+    set(ROZED_SOURCE [[${CMAKE_SOURCE_DIR}]])
+    set(ROZED_OUT [[${INSTALLED_DIR}]])
+    set(ROZED_APP_ID [[${ROZED_APP_ID}]])
+    set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+    set(ROZED_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+    set(ROZED_DATADIR [[${ROZED_INSTALL_DATADIR}]])
+    include([[${CMAKE_SOURCE_DIR}/packaging/installedPaths.cmake]])")
   configure_file(packaging/${ROZED_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.metainfo.xml @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${INSTALLED_DIR}/${ROZED_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  configure_file(packaging/rozed.6.in ${CMAKE_BINARY_DIR}/rozed.6 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/rozed.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${INSTALLED_DIR}/rozed.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   foreach(size ${ROZED_ICON_SIZES})
     install(FILES ${ICON_DIR}/${size}x${size}/apps/${ROZED_APP_ID}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
