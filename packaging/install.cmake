@@ -34,41 +34,66 @@ add_custom_command(
 add_custom_target(icons ALL DEPENDS ${ICON_OUTPUTS})
 
 if(ROZED_SDL)
+  # The window's own icon, compiled in from the largest drawing it may use
+  # (64 px, else 32), so a task bar shows what the menu shows.
+  set(WINDOW_ICON_XPM ${CMAKE_SOURCE_DIR}/packaging/icons/icon32.xpm)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/packaging/icons/icon64.xpm)
+    set(WINDOW_ICON_XPM ${CMAKE_SOURCE_DIR}/packaging/icons/icon64.xpm)
+  endif()
+  set(WINDOW_ICON_CPP ${CMAKE_BINARY_DIR}/generated/windowIcon.cpp)
+  add_custom_command(OUTPUT ${WINDOW_ICON_CPP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND assetc icon ${WINDOW_ICON_XPM} ${WINDOW_ICON_CPP}
+    DEPENDS assetc ${WINDOW_ICON_XPM}
+    COMMENT "Compiling the window's icon")
+  target_sources(rozed_sdl PRIVATE ${WINDOW_ICON_CPP})
+  # The window's class and app id are the menu entry's name.
+  target_compile_definitions(rozed_sdl PRIVATE ROZED_APP_ID="${ROZED_APP_ID}")
+endif()
+
+# Where things go: GNUInstallDirs, so a packager's -DCMAKE_INSTALL_BINDIR=games
+# puts the program in games/; the data then follows into share/games, as
+# Debian's games do. The program finds its data from where it stands
+# (frontends/common/paths.cpp), so these two are the pairs it knows.
+include(GNUInstallDirs)
+if(CMAKE_INSTALL_BINDIR STREQUAL "games")
+  set(ROZED_DATA_DEFAULT ${CMAKE_INSTALL_DATADIR}/games/rozed-evoruzod)
+else()
+  set(ROZED_DATA_DEFAULT ${CMAKE_INSTALL_DATADIR}/rozed-evoruzod)
+endif()
+set(ROZED_INSTALL_DATADIR ${ROZED_DATA_DEFAULT} CACHE STRING
+    "Where the game's data is installed, under the prefix (share/games/rozed-evoruzod beside games/)")
+set(ROZED_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/rozed-evoruzod)
+
+if(ROZED_SDL)
   add_dependencies(rozed icons)
-  # Fixed, not GNUInstallDirs: the program finds its data at
-  # <its directory>/../share/rozed-evoruzod, whatever the prefix.
-  install(TARGETS rozed RUNTIME DESTINATION bin)
+  install(TARGETS rozed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The data directory may also hold what a player made in the build tree
   # (saved games, screenshots): those stay behind.
-  install(DIRECTORY ${DATA_DIR}/ DESTINATION share/rozed-evoruzod
-          PATTERN "game*.sav" EXCLUDE PATTERN "game*.obj" EXCLUDE PATTERN "*.png" EXCLUDE)
-  install(FILES packaging/${ROZED_APP_ID}.desktop DESTINATION share/applications)
-  install(FILES packaging/${ROZED_APP_ID}.metainfo.xml DESTINATION share/metainfo)
-  configure_file(packaging/rozed.6.in ${CMAKE_BINARY_DIR}/rozed.6 @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/rozed.6 DESTINATION share/man/man6)
+  install(DIRECTORY ${DATA_DIR}/ DESTINATION ${ROZED_INSTALL_DATADIR}
+          PATTERN "game*.sav" EXCLUDE PATTERN "game*.obj" EXCLUDE PATTERN "game*.commit" EXCLUDE
+          PATTERN "*.png" EXCLUDE PATTERN "*.lock" EXCLUDE)
+  # The menu entry and the man page name the installed program and data:
+  # written when installing, for the prefix given then.
+  set(INSTALLED_DIR ${CMAKE_BINARY_DIR}/installed)
+  install(CODE "
+    set(ROZED_SOURCE [[${CMAKE_SOURCE_DIR}]])
+    set(ROZED_OUT [[${INSTALLED_DIR}]])
+    set(ROZED_APP_ID [[${ROZED_APP_ID}]])
+    set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+    set(ROZED_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+    set(ROZED_DATADIR [[${ROZED_INSTALL_DATADIR}]])
+    include([[${CMAKE_SOURCE_DIR}/packaging/installedPaths.cmake]])")
+  configure_file(packaging/${ROZED_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.metainfo.xml @ONLY)
+  install(FILES ${INSTALLED_DIR}/${ROZED_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${INSTALLED_DIR}/rozed.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   foreach(size ${ROZED_ICON_SIZES})
     install(FILES ${ICON_DIR}/${size}x${size}/apps/${ROZED_APP_ID}.png
-            DESTINATION share/icons/hicolor/${size}x${size}/apps)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
-  install(FILES README.md DESTINATION share/doc/rozed-evoruzod)
-
-  set(CPACK_PACKAGE_NAME rozed-evoruzod)
-  set(CPACK_PACKAGE_VENDOR "The Rozed Evoruzod developers")
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "graphical adventure with role-playing elements on a four-colour screen")
-  set(CPACK_PACKAGE_DESCRIPTION
-      "Walk the land of Rozed Evoruzod, fight its monsters, talk to its people, win the five runes from the priests,\n"
-      "gather the magical objects and destroy the dark ruler Vaalgerold, in the manner of early PC games: a 320 x 200\n"
-      "screen of four colours, a tone speaker and the keyboard.")
-  string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
-  set(CPACK_PACKAGE_CONTACT "Rozed Evoruzod maintainers <maintainers@rozedevoruzod.org>")
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-  set(CPACK_STRIP_FILES ON)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
-  # The runtime libraries the program really links, as dpkg-shlibdeps finds
-  # them (SDL2, libpng and the C++ runtime); never a -dev package.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  include(CPack)
+  # The licence goes along as Debian's machine-readable copyright file.
+  install(FILES README.md packaging/copyright DESTINATION ${ROZED_INSTALL_DOCDIR})
 endif()
 
 # ---- tests of the install, the package files and the README ----

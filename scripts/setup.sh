@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ROZED_BUILD_DIR:-build}
-parallel=$(nproc)
+parallel=${ROZED_JOBS:-$(nproc)}  # how many compiles at once
 
 # need PACKAGE...: installs the Debian packages that are not there yet.
 need() {

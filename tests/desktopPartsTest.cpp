@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "machine/screen.h"
@@ -60,6 +61,15 @@ TEST(CommandLine, BothSpellingsOfAValueFlagsAndTheMistakesUsersMake) {
     };
     for (const Case& c : cases) EXPECT_EQ(parsed(c.args), c.expected) << c.expected;
 
+    // A flag may have a short name, which --help shows beside the long one.
+    constexpr OptionSpec withShort[] = {{"help", "", "help", 'h'}, {"data", "DIR", "where"}};
+    const char* shortHelp[] = {"prog", "-h"};
+    const CommandLine h = parseCommandLine(withShort, 2, shortHelp);
+    EXPECT_TRUE(h.error.empty() && h.has("help")) << h.error;
+    EXPECT_NE(optionsHelp(withShort).find("  -h, --help   help\n"), std::string::npos) << optionsHelp(withShort);
+    const char* shortUnknown[] = {"prog", "-d"};
+    EXPECT_EQ(parseCommandLine(withShort, 2, shortUnknown).error, "unexpected argument \"-d\"");
+
     const char* twice[] = {"prog", "--data", "a", "--data=b"};
     EXPECT_EQ(parseCommandLine(table, 4, twice).value("data"), "b");
     EXPECT_NE(optionsHelp(table).find("  --data DIR   where\n"), std::string::npos) << optionsHelp(table);
@@ -93,6 +103,28 @@ TEST(KeyScripts, SeedScanCodesAndTheKeysOfTheWindowsEdges) {
     for (const char* bad : {"{seed=}", "{seed=x}", "{seed=1} {seed=2}", "{seed=-1}", "{scan=256}", "{scan=}",
                             "{seed=99999999999999999999}"})
         EXPECT_FALSE(parseKeyScript(bad).error.empty()) << bad;
+}
+
+TEST(KeyScripts, ASavedGameTokenNamesItsNumberAndBothChecksums) {
+    // Any number the player may type comes back as typed, however odd.
+    for (const char* number : {"3", "12", "a b", "x}y", "50%", "#1"}) {
+        const SavedGameNeed need{number, 0x0123abcdu, 0xffffffffu};
+        const std::string token = savedGameToken(need);
+        const KeyScript s = parseKeyScript("{space} " + token + " {enter}");
+        ASSERT_TRUE(s.error.empty()) << token << ": " << s.error;
+        EXPECT_EQ(s.keys.size(), 2u) << token;  // no key of its own
+        ASSERT_EQ(s.savedGames.size(), 1u) << token;
+        EXPECT_EQ(s.savedGames[0], need) << token;
+    }
+    EXPECT_EQ(savedGameToken({"3", 0xdeadbeefu, 1}), "{saved-game=3 sav=deadbeef obj=00000001}");
+    for (const char* bad : {"{saved-game=3}", "{saved-game= sav=00000000 obj=00000000}",
+                            "{saved-game=3 sav=0000000 obj=00000000}", "{saved-game=3 sav=0000000g obj=00000000}",
+                            "{saved-game=3 obj=00000000 sav=00000000}", "{saved-game=%4 sav=00000000 obj=00000000}",
+                            "{saved-game=a}b sav=00000000 obj=00000000}"}) {
+        const KeyScript s = parseKeyScript(bad);
+        EXPECT_FALSE(s.error.empty()) << bad;
+        EXPECT_TRUE(s.savedGames.empty()) << bad;
+    }
 }
 
 TEST(KeyScripts, EveryWayOfWritingKeysCountsAgainstTheLimit) {
@@ -223,6 +255,7 @@ TEST(Settings, ReadBackAsWrittenAndADamagedFileGivesTheDefaults) {
     };
     const Case cases[] = {
         {"", false},
+        {"\xEF\xBB\xBFmute = yes\n", false},  // a byte-order mark is skipped
         {"# only a comment\n\n", false},
         {"mute = yes\nfuture-setting = 3\n", false},  // a later version's setting is passed over
         {"mute=yes\r\n", false},
@@ -241,6 +274,60 @@ TEST(Settings, ReadBackAsWrittenAndADamagedFileGivesTheDefaults) {
         }
     }
     EXPECT_TRUE(parseSettings("mute=yes").settings.muted);
+    EXPECT_TRUE(parseSettings("\xEF\xBB\xBFmute = yes").settings.muted);
+    // A bad value is named with its line and what the setting wants.
+    const std::pair<const char*, const char*> messages[] = {
+        {"mute = no\nfullscreen = sometimes\n", "line 2: `fullscreen` wants yes or no"},
+        {"mute = 1", "line 1: `mute` wants yes or no"},
+        {"\n\nwindow-width = 100", "line 3: `window-width` wants a whole number from 320 to 16384"},
+        {"window-height = tall", "line 1: `window-height` wants a whole number from 240 to 16384"},
+        {"just words", "line 1 is not a setting (name = value)"},
+    };
+    for (const auto& [text, message] : messages) EXPECT_EQ(parseSettings(text).error, message);
+}
+
+// The settings file is opened as saved games are: nothing it can be makes
+// the game wait, read much, or follow a link; each refusal is one line.
+TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAtOnceInOneLine) {
+    const fs::path dir = fs::temp_directory_path() / ("rozed-settings-odd-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "settings";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "it is not a regular file"},
+        {"a directory", [&] { fs::create_directory(file); }, "it is not a regular file"},
+        {"a huge file",
+         [&] {
+             std::ofstream(file) << "mute = yes\n";
+             fs::resize_file(file, std::uintmax_t{1} << 30);  // sparse
+         },
+         "it is larger than 64 KiB"},
+        {"a link", [&] {
+             std::ofstream(dir / "real") << "mute = yes\n";
+             fs::create_symlink(dir / "real", file);
+         },
+         "it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(loadSettings(file), Settings{}) << c.name;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "rozed: ignoring the settings in " + file.string() + ": " + c.said + "\n") << c.name;
+        fs::remove_all(file);
+    }
+    // Just under the size a settings file may have is still read.
+    {
+        std::ofstream out(file);
+        out << "mute = yes\n" << std::string((64 << 10) - 11, '#');
+    }
+    EXPECT_TRUE(loadSettings(file).muted);
+    fs::remove_all(dir);
 }
 
 TEST(Settings, SavedInOneStepInAPrivateDirectoryAndADamagedFileIsIgnored) {
@@ -281,8 +368,12 @@ TEST(Paths, TheUsersDirectoriesFollowTheXdgVariables) {
     EXPECT_TRUE(userDataDirectory().empty());
     ::setenv("HOME", home.c_str(), 1);
     if (data) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-    const auto candidates = dataDirectoryCandidates("/opt/game/bin");
-    EXPECT_EQ(candidates, (std::vector<fs::path>{"/opt/game/bin/data", "/opt/game/share/rozed-evoruzod"}));
+    // The build tree, the games layout, then an install beside bin/.
+    EXPECT_EQ(dataDirectoryCandidates("/usr/games"),
+              (std::vector<fs::path>{"/usr/games/data", "/usr/share/games/rozed-evoruzod", "/usr/share/rozed-evoruzod"}));
+    EXPECT_EQ(dataDirectoryCandidates("/opt/game/bin"), (std::vector<fs::path>{"/opt/game/bin/data",
+                                                                                "/opt/game/share/games/rozed-evoruzod",
+                                                                                "/opt/game/share/rozed-evoruzod"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The headless driver as a command-line tool: key scripts in, files out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +172,18 @@ TEST(Driver, AKeyFilePastTheCapIsRefusedUnread) {
     EXPECT_NE(r.errors.find("is larger than 64 MiB"), std::string::npos) << r.errors;
 }
 
+// A key file that is no regular file (a pipe) is read in pieces to its end.
+TEST(Driver, AKeyFileFromAPipeIsTheSameScriptAsFromTheDisk) {
+    const fs::path fifo = fs::temp_directory_path() / ("rozed-driver-fifo-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string keys = scripts + "fight-to-a-kill.keys";
+    ASSERT_EQ(std::system(("cat '" + keys + "' > '" + fifo.string() + "' &").c_str()), 0);
+    const DriverRun piped = headless("--seed 7 --keys " + fifo.string());
+    fs::remove(fifo);
+    EXPECT_EQ(piped.status, 0) << piped.errors;
+    EXPECT_TRUE(piped.sameGameAs(headless("--seed 7 --keys " + keys)));
+}
+
 TEST(Driver, SavedGamesGoToTheSavesDirectoryAndComeBackFromIt) {
     const fs::path saves = fs::temp_directory_path() / ("rozed-driver-saves-" + std::to_string(::getpid())) / "new";
     const std::string where = " --saves=" + saves.string();
@@ -202,6 +215,49 @@ TEST(Driver, ARecordingReplaysToTheSameGameWithoutASeed) {
     expectReplaysAlike("--type '{space} 3 Hero {enter} {left} x {left*30} {right*30} {idle*5} s i {space}'");
     expectReplaysAlike("--seed 7 --keys " + scripts + "fight-to-a-kill.keys");
     expectReplaysAlike("--seed 7 --keys " + scripts + "fight-to-a-death.keys");
+}
+
+// A recording names each saved game it loaded that the run had not written,
+// and a replay refuses to start without that very pair, rather than going its
+// own way to the menu unseen.
+TEST(Driver, ARecordingOfALoadedGameReplaysOnlyWithThatGame) {
+    const fs::path work = fs::temp_directory_path() / ("rozed-driver-needs-" + std::to_string(::getpid()));
+    const fs::path player = work / "player", bare = work / "bare", other = work / "other";
+    for (const fs::path& dir : {player, bare, other}) fs::create_directories(dir);
+    const fs::path fixtures = fs::path(ROZED_SOURCE_DIR) / "tests/fixtures";
+    fs::copy_file(fixtures / "game1.sav", player / "game3.sav");
+    fs::copy_file(fixtures / "game1.obj", player / "game3.obj");
+    fs::copy_file(fixtures / "game1.sav", other / "game3.sav");
+    fs::copy_file(fixtures / "game8.obj", other / "game3.obj");  // another game's half
+    const fs::path recording = work / "bug.keys";
+    const DriverRun original =
+        headless("--type '{space} 4 3 {enter} {right*3} s' --saves " + player.string() + " --record-saved-games --record " +
+                 recording.string());
+    ASSERT_EQ(original.status, 0) << original.errors;
+    const std::string script = slurp(recording);
+    const rozed::KeyScript parsed = rozed::parseKeyScript(script);
+    ASSERT_EQ(parsed.savedGames.size(), 1u) << script;
+    EXPECT_EQ(parsed.savedGames[0].number, "3");
+    EXPECT_NE(script.find("# Saved game 3 was loaded here"), std::string::npos) << script;
+
+    const DriverRun without = headless("--keys " + recording.string() + " --saves " + bare.string());
+    EXPECT_EQ(without.status, 1);
+    EXPECT_NE(without.errors.find("the recording loads saved game 3, but " + bare.string() + " holds no readable game3.sav"),
+              std::string::npos)
+        << without.errors;
+    const DriverRun mixed = headless("--keys " + recording.string() + " --saves " + other.string());
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_NE(mixed.errors.find((other / "game3.obj").string() + " is not the file it loaded"), std::string::npos)
+        << mixed.errors;
+    EXPECT_TRUE(headless("--keys " + recording.string() + " --saves " + player.string()).sameGameAs(original));
+
+    // A game the run saved itself and loaded again needs nothing: the replay saves it too.
+    const DriverRun own = headless("--type '{space} 3 Hero {enter} 2 5 {enter} no {enter} 1 5 {enter}' --saves " +
+                                   bare.string() + " --record-saved-games --record " + recording.string());
+    ASSERT_EQ(own.status, 0) << own.errors;
+    EXPECT_NE(own.transcript.find("Number of Game (to Load) >5"), std::string::npos) << own.transcript;
+    EXPECT_EQ(slurp(recording).find("saved-game"), std::string::npos) << slurp(recording);
+    fs::remove_all(work);
 }
 
 }  // namespace

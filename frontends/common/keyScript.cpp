@@ -54,7 +54,79 @@ std::optional<std::uint64_t> shortNumber(std::string_view text, std::size_t digi
     return parseWholeNumber(text);
 }
 
+bool isPlainNumberChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == '_';
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Eight hexadecimal digits.
+std::optional<std::uint32_t> crcValue(std::string_view text) {
+    if (text.size() != 8) return std::nullopt;
+    std::uint32_t v = 0;
+    for (const char c : text) {
+        const int d = hexDigit(c);
+        if (d < 0) return std::nullopt;
+        v = v << 4 | static_cast<std::uint32_t>(d);
+    }
+    return v;
+}
+
+// The body of {saved-game=N sav=CRC obj=CRC}, after "saved-game=".
+std::optional<SavedGameNeed> parseSavedGame(std::string_view body) {
+    SavedGameNeed need;
+    const std::size_t space = body.find(' ');
+    const std::string_view number = body.substr(0, space);
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        if (number[i] != '%') {
+            if (!isPlainNumberChar(number[i])) return std::nullopt;
+            need.number += number[i];
+            continue;
+        }
+        if (i + 2 >= number.size() || hexDigit(number[i + 1]) < 0 || hexDigit(number[i + 2]) < 0)
+            return std::nullopt;
+        need.number += static_cast<char>(hexDigit(number[i + 1]) * 16 + hexDigit(number[i + 2]));
+        i += 2;
+    }
+    if (need.number.empty() || space == std::string_view::npos) return std::nullopt;
+    const std::string_view files = body.substr(space + 1);
+    if (files.size() != 25 || !files.starts_with("sav=") || files.substr(12, 5) != " obj=") return std::nullopt;
+    const auto sav = crcValue(files.substr(4, 8)), obj = crcValue(files.substr(17, 8));
+    if (!sav || !obj) return std::nullopt;
+    need.savCrc = *sav;
+    need.objCrc = *obj;
+    return need;
+}
+
+std::string hex8(std::uint32_t v) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out(8, '0');
+    for (int i = 7; i >= 0; --i, v >>= 4) out[static_cast<std::size_t>(i)] = digits[v & 15];
+    return out;
+}
+
 }  // namespace
+
+std::string savedGameToken(const SavedGameNeed& need) {
+    std::string number;
+    for (const char c : need.number) {
+        if (isPlainNumberChar(c)) {
+            number += c;
+        } else {
+            static constexpr char digits[] = "0123456789ABCDEF";
+            const auto b = static_cast<unsigned char>(c);
+            number += '%';
+            number += digits[b >> 4];
+            number += digits[b & 15];
+        }
+    }
+    return "{saved-game=" + number + " sav=" + hex8(need.savCrc) + " obj=" + hex8(need.objCrc) + "}";
+}
 
 std::optional<std::string_view> keyName(KeyValue key) {
     for (const NamedKey& k : namedKeys)
@@ -67,6 +139,7 @@ KeyScript parseKeyScript(std::string_view s) {
     auto fail = [&](std::string message) {
         out.keys.clear();
         out.seed.reset();
+        out.savedGames.clear();
         out.error = std::move(message);
         return out;
     };
@@ -111,6 +184,12 @@ KeyScript parseKeyScript(std::string_view s) {
                 if (!seed) return fail("a bad seed in {" + std::string(body) + "}");
                 if (out.seed && *out.seed != *seed) return fail("the script gives two different seeds");
                 out.seed = seed;
+                continue;
+            }
+            if (body.starts_with("saved-game=")) {
+                const auto need = parseSavedGame(body.substr(11));
+                if (!need) return fail("a bad {saved-game=N sav=CRC obj=CRC} in {" + std::string(body) + "}");
+                out.savedGames.push_back(*need);
                 continue;
             }
             std::size_t repeat = 1;

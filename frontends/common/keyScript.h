@@ -7,7 +7,10 @@
 // single keys; {scan=N} is the key without a character whose scan code is N;
 // {right*12} repeats a key; {idle} is a poll that finds no key; any other
 // token types its characters. {seed=N} is not a key: it gives the run's
-// random seed, so a recording replays without --seed.
+// random seed, so a recording replays without --seed. Nor is
+// {saved-game=N sav=CRC obj=CRC}: a recording names with it a saved game the
+// run loaded (its number, and the CRC-32 of gameN.sav and gameN.obj in
+// hexadecimal), so that a replay first checks that it has the same pair.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,13 +21,25 @@
 
 namespace rozed {
 
+// A saved game a recorded run loaded, and which it had not written itself.
+struct SavedGameNeed {
+    std::string number;  // what the player typed: the files are game<number>.sav and .obj
+    std::uint32_t savCrc = 0, objCrc = 0;
+    bool operator==(const SavedGameNeed&) const = default;
+};
+
 struct KeyScript {
     std::vector<KeyValue> keys;         // an empty key is an idle poll
     std::optional<std::uint64_t> seed;  // from {seed=N}
+    std::vector<SavedGameNeed> savedGames;  // from {saved-game=...}, in the order loaded
     std::string error;                  // set when the script could not be read
 };
 
 KeyScript parseKeyScript(std::string_view script);
+
+// The {saved-game=...} token for a need. A number that holds characters
+// other than letters, digits, '.', '-' and '_' has them as %XX.
+std::string savedGameToken(const SavedGameNeed& need);
 
 // The name a script gives a key ("enter", "right", "idle" for no key), if it has one.
 std::optional<std::string_view> keyName(KeyValue key);

@@ -26,6 +26,14 @@ CommandLine parseCommandLine(std::span<const OptionSpec> specs, int argc, const 
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
+            const auto spec = std::find_if(specs.begin(), specs.end(),
+                                           [&](const OptionSpec& s) { return s.shortName == arg[1] && s.valueName.empty(); });
+            if (spec != specs.end()) {
+                out.options.push_back({spec->name, {}});
+                continue;
+            }
+        }
         if (!arg.starts_with("--") || arg.size() == 2) return fail("unexpected argument \"" + std::string(arg) + "\"");
         const std::size_t equals = arg.find('=');
         const std::string_view name =
@@ -52,7 +60,9 @@ std::string optionsHelp(std::span<const OptionSpec> specs) {
     auto left = [](const OptionSpec& s) {
         // Appended piece by piece: GCC 12 at -O3 takes "literal" + std::string
         // for an overlapping copy (-Wrestrict, a false positive in libstdc++).
-        std::string text = "--";
+        std::string text;
+        if (s.shortName) text.append(1, '-').append(1, s.shortName).append(", ");
+        text += "--";
         text += s.name;
         if (!s.valueName.empty()) text.append(" ").append(s.valueName);
         return text;

@@ -16,6 +16,7 @@ struct OptionSpec {
     std::string_view name;       // without the leading "--"
     std::string_view valueName;  // empty for a flag, else what the value is ("DIR", "FILE")
     std::string_view help;       // one line for --help
+    char shortName = 0;          // a flag may also be "-x"
 };
 
 struct ParsedOption {

@@ -37,7 +37,9 @@ fs::path programDirectory(const char* argv0) {
 }
 
 std::vector<fs::path> dataDirectoryCandidates(const fs::path& programDir) {
-    return {programDir / "data", (programDir / ".." / "share" / applicationDirectoryName).lexically_normal()};
+    const fs::path share = programDir / ".." / "share";
+    return {programDir / "data", (share / "games" / applicationDirectoryName).lexically_normal(),
+            (share / applicationDirectoryName).lexically_normal()};
 }
 
 bool holdsGameData(const fs::path& dir) {

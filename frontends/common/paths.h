@@ -16,8 +16,10 @@ constexpr std::string_view applicationDirectoryName = "rozed-evoruzod";
 
 // The directory the running program was started from.
 std::filesystem::path programDirectory(const char* argv0);
-// Where the game's data may be, in the order it is looked for: the build
-// tree's "data" beside the program, then the install's share directory.
+// Where the game's data may be, in the order it is looked for (--data aside):
+// the build tree's "data" beside the program, then an install's
+// ../share/games/rozed-evoruzod (the games layout, beside games/), then
+// ../share/rozed-evoruzod (beside bin/, as installs were made before).
 std::vector<std::filesystem::path> dataDirectoryCandidates(const std::filesystem::path& programDir);
 bool holdsGameData(const std::filesystem::path& dir);
 

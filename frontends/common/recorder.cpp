@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
+
 #include "machine/machine.h"
-#include "keyScript.h"
+#include "machine/storage/commitRecord.h"
+#include "machine/storage/savesDirectory.h"
 
 namespace rozed {
 
@@ -131,6 +134,18 @@ void KeyRecorder::key(std::optional<KeyValue> key) {
     writeRun();
 }
 
+void KeyRecorder::savedGame(const SavedGameNeed& need) {
+    if (!namesSavedGames_ || std::find(savedGames_.begin(), savedGames_.end(), need) != savedGames_.end()) return;
+    savedGames_.push_back(need);
+    endRun();
+    if (lineLength_ > 0) write("\n");
+    write("# Saved game " + need.number + " was loaded here: a replay needs game" + need.number + ".sav and game" +
+          need.number + ".obj as they were (--saves DIR).\n");
+    const std::string token = savedGameToken(need);
+    write(token);
+    lineLength_ = token.size();
+}
+
 ErrorMessage KeyRecorder::finish() {
     if (!file_) return {};
     endRun();
@@ -144,6 +159,36 @@ std::optional<KeyValue> RecordingHost::nextKey(const Screen& screen) {
     std::optional<KeyValue> key = inner_.nextKey(screen);
     recorder_.key(key);
     return key;
+}
+
+void RecordingHost::savedGameRead(std::string_view stem, std::string_view savBytes, std::string_view objBytes) {
+    std::string_view number = stem;
+    if (number.starts_with("game")) number.remove_prefix(4);
+    recorder_.savedGame({std::string(number), checkOf(savBytes).crc, checkOf(objBytes).crc});
+    inner_.savedGameRead(stem, savBytes, objBytes);
+}
+
+ErrorMessage checkSavedGames(const std::vector<SavedGameNeed>& needs, const std::filesystem::path& savesDir) {
+    std::vector<std::string> seen;
+    for (const SavedGameNeed& need : needs) {
+        // A later load of a number already checked read what the game saved there since.
+        if (std::find(seen.begin(), seen.end(), need.number) != seen.end()) continue;
+        seen.push_back(need.number);
+        const std::string pair = "game" + need.number + ".sav and game" + need.number + ".obj";
+        for (const auto& [extension, crc] : {std::pair{".sav", need.savCrc}, std::pair{".obj", need.objCrc}}) {
+            const std::string name = "game" + need.number + extension;
+            std::string bytes;
+            const SavesDirectory::Read read = readPlainFile(savesDir / name, maxTextFileBytes, bytes);
+            if (read != SavesDirectory::Read::ok)
+                return "the recording loads saved game " + need.number + ", but " + savesDir.string() +
+                       " holds no readable " + name + ": give --saves the directory that holds the player's " + pair;
+            if (checkOf(bytes).crc != crc)
+                return "the recording loads saved game " + need.number + ", but " + (savesDir / name).string() +
+                       " is not the file it loaded (another game saved as " + need.number +
+                       "): give --saves the directory that holds the player's " + pair;
+        }
+    }
+    return {};
 }
 
 double RecordingHost::timeOfDay() {

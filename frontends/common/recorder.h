@@ -5,11 +5,14 @@
 // the headless driver replays the run to the same screen. It wraps any host.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "errors.h"
+#include "keyScript.h"
 #include "machine/host.h"
 
 namespace rozed {
@@ -25,6 +28,11 @@ public:
     ErrorMessage open(const std::string& path, std::string_view program);
     void seed(std::uint64_t value);
     void key(std::optional<KeyValue> key);
+    // A saved game the run loaded, named where it was loaded, once asked
+    // to: a replay checks before it starts that its saves directory holds
+    // the same pair.
+    void nameSavedGames() { namesSavedGames_ = true; }
+    void savedGame(const SavedGameNeed& need);
     // Writes what is pending and closes the file; says so if any write failed.
     ErrorMessage finish();
 
@@ -53,7 +61,13 @@ private:
     long runStart_ = -1;            // where the run's token begins, once written
     std::size_t runLineStart_ = 0;  // the line's length before it
     bool idleUnwritten_ = false;    // an idle run has grown since it was written
+    bool namesSavedGames_ = false;
+    std::vector<SavedGameNeed> savedGames_;  // named already
 };
+
+// Whether `savesDir` holds each saved game a recording loaded, as it was:
+// an empty string, else a message naming what is missing or different.
+ErrorMessage checkSavedGames(const std::vector<SavedGameNeed>& needs, const std::filesystem::path& savesDir);
 
 class RecordingHost : public Host {
 public:
@@ -67,6 +81,7 @@ public:
     void frame(const Screen& screen) override { inner_.frame(screen); }
     double timeOfDay() override;
     bool savesWritten() override { return inner_.savesWritten(); }
+    void savedGameRead(std::string_view stem, std::string_view savBytes, std::string_view objBytes) override;
 
 private:
     Host& inner_;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // rozed-headless: the game on a virtual clock, driven by a key script, for
 // tests and for anyone replaying a bug. See README.md for the options.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -42,6 +45,7 @@ constexpr OptionSpec optionTable[] = {
     {"state", "F.json", "write every field of the game state"},
     {"sound", "F", "write one line per note, tone or rest"},
     {"record", "FILE", "write the seed and every key the game read, as a key script"},
+    {"record-saved-games", "", "with --record: name each saved game the run loads, as rozed --record does"},
     {"atlas", "OUTDIR", "instead of playing: every place as a PNG, and contact sheets"},
     {"version", "", "print the version and exit"},
     {"help", "", "print this help and exit"},
@@ -70,17 +74,42 @@ ErrorMessage writeText(const std::string& path, const std::string& text) {
     return {};
 }
 
-// The whole key file into `script`; a file past the cap is refused unread.
+// The whole key file into `script`, or the reason it cannot be had. A regular file is
+// read at its own size, anything else (a pipe) in pieces, and either is
+// refused once it is past the cap, no more of it read.
 ErrorMessage readKeyFile(const std::string& path, std::string& script) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read the key file " + path;
-    script.assign(maxKeyFileBytes + 1, '\0');
-    in.read(script.data(), static_cast<std::streamsize>(script.size()));
-    if (in.bad()) return "cannot read the key file " + path;
-    script.resize(static_cast<std::size_t>(in.gcount()));
-    if (script.size() > maxKeyFileBytes)
-        return "the key file " + path + " is larger than " + std::to_string(maxKeyFileBytes >> 20) +
-               " MiB; no key script is that long";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot read the key file " + path;
+    const std::string tooLarge = "the key file " + path + " is larger than " + std::to_string(maxKeyFileBytes >> 20) +
+                                 " MiB; no key script is that long";
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxKeyFileBytes) {
+        ::close(fd);
+        return tooLarge;
+    }
+    script.clear();
+    const bool regular = ok && S_ISREG(st.st_mode);
+    // One byte past the size, to see a file that grew meanwhile.
+    if (regular) script.reserve(static_cast<std::size_t>(st.st_size) + 1);
+    constexpr std::size_t piece = 64 << 10;
+    while (ok) {
+        const std::size_t at = script.size();
+        std::size_t chunk = script.capacity() - at;
+        if (chunk == 0 || (!regular && chunk < piece)) chunk = piece;
+        script.resize(at + chunk);
+        const ssize_t n = ::read(fd, script.data() + at, chunk);
+        if (n < 0 && errno == EINTR) {
+            script.resize(at);
+            continue;
+        }
+        script.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n < 0) ok = false;
+        if (n <= 0 || script.size() > maxKeyFileBytes) break;
+    }
+    ::close(fd);
+    if (!ok) return "cannot read the key file " + path;
+    if (script.size() > maxKeyFileBytes) return tooLarge;
     return {};
 }
 
@@ -133,6 +162,10 @@ int main(int argc, char** argv) {
     KeyScript keys = parseKeyScript(script);
     if (!keys.error.empty()) return complain(program, "the key script " + keys.error, 2);
     if (!seed) seed = keys.seed;
+    // A recording of a game that loaded a saved game replays only with that
+    // saved game: without it the replay would go its own way unseen.
+    if (const ErrorMessage missing = checkSavedGames(keys.savedGames, saves.empty() ? data : saves); !missing.empty())
+        return complain(program, missing);
     for (std::string* path : {&screen, &text, &transcriptFile, &state, &sound, &atlas, &saves, &recordFile})
         *path = absolute(*path);
     if (!saves.empty())
@@ -149,6 +182,7 @@ int main(int argc, char** argv) {
         const ErrorMessage error = recorder.open(recordFile, std::string(program) + " " + std::string(programVersion));
         if (!error.empty()) return complain(program, error);
         if (seed) recorder.seed(*seed);
+        if (line.has("record-saved-games")) recorder.nameSavedGames();
     }
     Machine machine(recordFile.empty() ? static_cast<Host&>(headless) : recording);
     if (seed) machine.fixRandomSeed(*seed);

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "options.h"
@@ -26,36 +27,76 @@ constexpr OptionSpec optionTable[] = {
     {"fullscreen", "", "start in full screen"},
     {"mute", "", "start with the sound off"},
     {"record", "FILE", "record the seed and every key the game reads into FILE, for a bug report"},
+    {"raw-screenshots", "", "F12 saves the 320 x 200 screen itself rather than the 4:3 picture shown"},
     {"version", "", "print the version and exit"},
-    {"help", "", "print this help and exit"},
+    {"help", "", "print this help and exit", 'h'},
 };
 
-constexpr const char* usage = "usage: rozed [--data DIR] [--saves DIR] [--fullscreen] [--mute] [--record FILE]\n";
+constexpr const char* usage =
+    "usage: rozed [--data DIR] [--saves DIR] [--fullscreen] [--mute] [--record FILE] [--raw-screenshots]\n";
 
 constexpr const char* windowKeys =
     "In the window:\n"
     "  Alt+Enter, F11   full screen and back\n"
     "  Ctrl+M           sound off and on\n"
-    "  F12              save a screenshot (a PNG beside the saved games)\n"
+    "  F12              save a screenshot of the 4:3 picture (a PNG beside the saved games)\n"
     "  closing the window ends the game (a save under way finishes first)\n";
 
-// Where the game's data is, or an empty path after saying where it looked.
+// Where the game's data is: --data, else the first place that holds it of
+// those the program looks in from where it stands (paths.h).
+struct DataSearch {
+    fs::path found;                 // empty when none holds it
+    std::vector<fs::path> lookedIn;  // without --data
+};
+DataSearch searchData(const CommandLine& line, const char* argv0) {
+    if (const auto given = line.value("data"))
+        return {holdsGameData(*given) ? fs::absolute(*given) : fs::path{}, {}};
+    DataSearch search{{}, dataDirectoryCandidates(programDirectory(argv0))};
+    for (const fs::path& dir : search.lookedIn)
+        if (holdsGameData(dir)) {
+            search.found = dir;
+            break;
+        }
+    return search;
+}
+
+// The data, or an empty path after saying where it looked.
 fs::path findData(const CommandLine& line, const char* argv0) {
+    const DataSearch search = searchData(line, argv0);
+    if (!search.found.empty()) return search.found;
     if (const auto given = line.value("data")) {
-        if (holdsGameData(*given)) return fs::absolute(*given);
         std::cerr << "rozed: " << *given << " holds no game data (there is no data1 in it).\n"
                   << "Give --data the directory the build made (build/data) or the installed one "
-                     "(share/rozed-evoruzod).\n";
+                     "(share/games/rozed-evoruzod).\n";
         return {};
     }
-    const std::vector<fs::path> candidates = dataDirectoryCandidates(programDirectory(argv0));
-    for (const fs::path& dir : candidates)
-        if (holdsGameData(dir)) return dir;
     std::cerr << "rozed: cannot find the game's data (data1, the pictures and pages). Looked in:\n";
-    for (const fs::path& dir : candidates) std::cerr << "  " << dir.string() << "\n";
+    for (const fs::path& dir : search.lookedIn) std::cerr << "  " << dir.string() << "\n";
     std::cerr << "Build it with 'cmake --build build' and start build/rozed, install the game, "
                  "or give its directory with --data DIR.\n";
     return {};
+}
+
+fs::path savesDirectory(const CommandLine& line) {
+    return line.has("saves") ? fs::absolute(*line.value("saves")) : userDataDirectory();
+}
+
+// The end of --help: where this run would find and keep its files.
+std::string pathsHelp(const CommandLine& line, const char* argv0) {
+    const DataSearch data = searchData(line, argv0);
+    std::string out = "On this machine:\n  data      ";
+    if (!data.found.empty()) {
+        out += data.found.string();
+    } else if (line.has("data")) {
+        out += "none: " + *line.value("data") + " holds no game data";
+    } else {
+        out += "not found; looked in";
+        for (const fs::path& dir : data.lookedIn) out += " " + dir.string();
+    }
+    const fs::path saves = savesDirectory(line), config = userConfigDirectory();
+    out += "\n  saves     " + (saves.empty() ? std::string("none (HOME is not set; give --saves DIR)") : saves.string());
+    out += "\n  settings  " + (config.empty() ? std::string("none (HOME is not set)") : (config / "settings").string());
+    return out + "\n";
 }
 
 // Before the failure trap is set a failure ends the program: say why on
@@ -93,7 +134,8 @@ int main(int argc, char** argv) {
     if (line.has("help")) {
         std::cout << usage << "\nRozed Evoruzod, an adventure in a window.\n\n"
                   << optionsHelp(optionTable) << "\n"
-                  << windowKeys;
+                  << windowKeys << "\n"
+                  << pathsHelp(line, argv[0]);
         return 0;
     }
     for (const char* name : {"data", "saves", "record"})
@@ -104,10 +146,9 @@ int main(int argc, char** argv) {
     }
     const fs::path data = findData(line, argv[0]);
     if (data.empty()) return 1;
-    const fs::path saves = line.has("saves") ? fs::absolute(*line.value("saves")) : userDataDirectory();
+    const fs::path saves = savesDirectory(line);
     if (saves.empty())
         return complain("rozed", "HOME is not set, so there is no place for saved games; give one with --saves DIR");
-    if (const ErrorMessage error = makePrivateDirectory(saves); !error.empty()) return complain("rozed", error);
 
     SdlHost::Options window;
     if (const fs::path config = userConfigDirectory(); !config.empty()) {
@@ -117,14 +158,19 @@ int main(int argc, char** argv) {
     window.fullscreen = line.has("fullscreen");
     window.mute = line.has("mute");
     window.screenshotDirectory = saves;
+    window.rawScreenshots = line.has("raw-screenshots");
 
+    // Nothing is made on the disk (saves directory, recording) by a run that
+    // cannot open its window.
+    SdlHost host;
+    if (const ErrorMessage error = host.open(window); !error.empty()) return complain("rozed", "cannot open a window: " + error);
+    if (const ErrorMessage error = makePrivateDirectory(saves); !error.empty()) return complain("rozed", error);
     KeyRecorder recorder;
     if (const auto file = line.value("record")) {
         if (const ErrorMessage error = recorder.open(*file, "rozed " + std::string(programVersion)); !error.empty())
             return complain("rozed", error);
+        recorder.nameSavedGames();
     }
-    SdlHost host;
-    if (const ErrorMessage error = host.open(window); !error.empty()) return complain("rozed", "cannot open a window: " + error);
     RecordingHost recording(host, recorder);
     Machine machine(line.has("record") ? static_cast<Host&>(recording) : host);
     machine.setFilePlaces({data, saves});

@@ -46,6 +46,20 @@ private:
     int upperRow_ = -1, lowerRow_ = -1;
 };
 
+// Where the 4:3 picture stands, centred in a w x h window, as the screen's
+// 200 rows were shown as 240 on a monitor of the time.
+struct PictureArea {
+    int x = 0, y = 0, w = 1, h = 1;
+};
+constexpr PictureArea pictureArea(int w, int h) {
+    int dw = w, dh = w * 3 / 4;
+    if (dh > h) {
+        dh = h;
+        dw = h * 4 / 3;
+    }
+    return {(w - dw) / 2, (h - dh) / 2, dw > 1 ? dw : 1, dh > 1 ? dh : 1};
+}
+
 // The blend of two 0xFFRRGGBB pixels, `weight` of 256 for the second.
 constexpr std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, int weight) {
     const auto w = static_cast<std::uint32_t>(weight), v = 256 - w;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "pacing.h"
 
@@ -24,10 +23,9 @@ SdlSpeaker::~SdlSpeaker() { closeDevice(); }
 
 bool SdlSpeaker::start() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // Open once now, so a machine without a sound device says so at once;
-    // the device closes itself after its first idle second.
+    // Open once now, so a machine without a sound device is known at the
+    // first note; the device closes itself after its first idle second.
     available_ = openDevice();
-    if (!available_) std::fprintf(stderr, "rozed: no sound: %s\n", SDL_GetError());
     return available_;
 }
 

@@ -10,11 +10,13 @@
 
 #include "pacing.h"
 #include "pngFile.h"
+#include "screenScaler.h"
 
 namespace rozed {
 
 namespace {
 using pacing::frameSeconds, pacing::keyQueueDepth, pacing::pollIntervalMs, pacing::pollsBeforeSleeping;
+constexpr auto titleNoteTime = std::chrono::seconds(3);
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point after(Clock::time_point start, double seconds) {
@@ -55,19 +57,25 @@ ErrorMessage SdlHost::open(const Options& options) {
     settings_ = keptSettings_ = options.settings;
     settingsFile_ = options.settingsFile;
     screenshotDirectory_ = options.screenshotDirectory;
+    rawScreenshots_ = options.rawScreenshots;
     muted_ = options.mute || settings_.muted;
     const bool gpu = glHasRealGpu();  // before SDL starts: it asks in a child of its own
     if (ErrorMessage error = openVideo(); !error.empty()) return error;
     const bool fullscreen = options.fullscreen || settings_.fullscreen;
-    window_ = SDL_CreateWindow("Rozed Evoruzod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.windowWidth,
-                               settings_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A remembered size larger than the display (another monitor's, or a
+    // hand-edited file) would open a window no one can see whole.
+    int width = settings_.windowWidth, height = settings_.windowHeight;
+    if (SDL_Rect usable{}; SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        width = std::max(smallestWindowWidth, std::min(width, usable.w));
+        height = std::max(smallestWindowHeight, std::min(height, usable.h));
+    }
+    window_ = SDL_CreateWindow("Rozed Evoruzod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return SDL_GetError();
     showTitle();
+    setIcon();
     SDL_SetWindowMinimumSize(window_, smallestWindowWidth, smallestWindowHeight);
     if (ErrorMessage error = presenter_.open(window_, gpu); !error.empty()) return error;
-    // Sound is welcome but not required: without it tones are silent waits.
-    if (initAudioQuietly()) speaker_.start();
-    else std::fprintf(stderr, "rozed: no sound: %s\n", SDL_GetError());
     SDL_StartTextInput();
     if (fullscreen) startFullscreen();
     return {};
@@ -79,14 +87,38 @@ void SdlHost::queueKey(KeyValue key) {
     if (keys_.size() < keyQueueDepth && !closeRequested_) keys_.push_back(key);
 }
 
+// F12: the picture the window shows, 4:3 at the window's size (or the
+// screen itself with --raw-screenshots), beside the saved games; the title
+// bar says where it went, for a player who started the game from a menu.
 void SdlHost::screenshot(const Screen& screen) {
     char name[64];
     const std::time_t now = std::time(nullptr);
     std::strftime(name, sizeof name, "rozed-%Y%m%d-%H%M%S.png", std::localtime(&now));
     const std::string path = (screenshotDirectory_ / name).string();
-    const ErrorMessage error = writeScreenPng(path, screen);
-    if (error.empty()) std::fprintf(stderr, "rozed: screenshot saved as %s\n", path.c_str());
-    else complain("rozed", error);
+    ErrorMessage error;
+    if (rawScreenshots_) {
+        error = writeScreenPng(path, screen);
+    } else {
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        const PictureArea area = pictureArea(std::max(w, screen.renderWidth()), std::max(h, screenHeight));
+        std::vector<Rgb> source, picture(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+        std::vector<std::uint32_t> argb(picture.size());
+        screen.render(source);
+        ScreenScaler().scale(source, screen.renderWidth(), screenHeight, argb.data(), area.w, area.w, area.h);
+        for (std::size_t i = 0; i < argb.size(); ++i)
+            picture[i] = Rgb{static_cast<std::uint8_t>(argb[i] >> 16), static_cast<std::uint8_t>(argb[i] >> 8),
+                             static_cast<std::uint8_t>(argb[i])};
+        error = writePng(path, picture, area.w, area.h);
+    }
+    if (!error.empty()) {
+        complain("rozed", error);
+        return;
+    }
+    std::fprintf(stderr, "rozed: screenshot saved as %s\n", path.c_str());
+    titleNote_ = "Screenshot saved: " + path;
+    titleNoteUntil_ = Clock::now() + titleNoteTime;
+    showTitle();
 }
 
 void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
@@ -138,9 +170,16 @@ void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
 }
 
 void SdlHost::pumpEvents(const Screen& screen, int waitMs) {
+    // A note in the title bar wakes the wait when its time is up.
+    if (!titleNote_.empty() && waitMs != 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(titleNoteUntil_ - Clock::now()).count();
+        const int noteMs = static_cast<int>(std::max<long long>(1, left));
+        if (waitMs < 0 || waitMs > noteMs) waitMs = noteMs;
+    }
     SDL_Event e;
     if (waitMs != 0 && (waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs))) handle(e, screen);
     while (SDL_PollEvent(&e)) handle(e, screen);
+    expireTitleNote();
 }
 
 std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
@@ -188,7 +227,7 @@ void SdlHost::waitUntil(const Screen& screen, Clock::time_point end) {
 void SdlHost::sound(const Screen& screen, double hz, double seconds, double silenceAfter) {
     const auto start = Clock::now();
     presentIfChanged(screen);
-    if (!speaker_.available() || muted_) {
+    if (muted_ || !speakerReady()) {
         waitUntil(screen, after(start, seconds + silenceAfter));
         return;
     }

@@ -32,6 +32,7 @@ public:
         bool fullscreen = false, mute = false;  // asked for on the command line, for this run
         std::filesystem::path settingsFile;     // empty: nothing is remembered
         std::filesystem::path screenshotDirectory;
+        bool rawScreenshots = false;  // F12 saves the 320 x 200 screen itself, not the 4:3 picture
     };
     ErrorMessage open(const Options& options);
     // Remembers the window's size, if it changed, for the next start.
@@ -54,7 +55,10 @@ private:
     void waitUntil(const Screen& screen, std::chrono::steady_clock::time_point end);
     ErrorMessage openVideo();
     bool initAudioQuietly();
+    bool speakerReady();
+    void setIcon();
     void showTitle();
+    void expireTitleNote();
     bool windowIsManaged();
     void startFullscreen();
     void toggleFullscreen();
@@ -69,6 +73,10 @@ private:
     int unchangedPolls_ = 0;
 
     bool muted_ = false;
+    bool speakerTried_ = false;  // the sound device is opened for the first note
+    // A note in the title bar ("Screenshot saved: ...") until a moment.
+    std::string titleNote_;
+    std::chrono::steady_clock::time_point titleNoteUntil_{};
     bool fullscreen_ = false;
     bool coveringByHand_ = false;  // full screen without a window manager
     int windowedX_ = 0, windowedY_ = 0;
@@ -79,6 +87,7 @@ private:
     Settings keptSettings_;
     std::filesystem::path settingsFile_;
     std::filesystem::path screenshotDirectory_;
+    bool rawScreenshots_ = false;
 };
 
 }  // namespace rozed

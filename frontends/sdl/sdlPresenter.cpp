@@ -94,15 +94,9 @@ bool SdlPresenter::fitTexture(int width, int height) {
 }
 
 namespace {
-// The 4:3 picture centred in a w x h window, as the screen's 200 rows were
-// shown as 240 on a monitor of the time.
 SDL_Rect pictureIn(int w, int h) {
-    int dw = w, dh = w * 3 / 4;
-    if (dh > h) {
-        dh = h;
-        dw = h * 4 / 3;
-    }
-    return {(w - dw) / 2, (h - dh) / 2, std::max(1, dw), std::max(1, dh)};
+    const PictureArea a = pictureArea(w, h);
+    return {a.x, a.y, a.w, a.h};
 }
 }  // namespace
 

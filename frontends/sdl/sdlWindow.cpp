@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -12,6 +14,10 @@
 #include "sdlHost.h"
 
 namespace rozed {
+
+// Generated from the icon's drawing (assetc icon).
+extern const int windowIconSide;
+extern const std::uint8_t windowIconRgb[];
 
 namespace {
 
@@ -39,6 +45,12 @@ void silenceAlsa() {
 }  // namespace
 
 ErrorMessage SdlHost::openVideo() {
+    // The window's class (X11) and app id (Wayland) are the menu entry's
+    // name, so a task bar matches the window to its entry and its icon. A
+    // value the user set stays.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", ROZED_APP_ID, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", ROZED_APP_ID, 0);
+    SDL_SetHint("SDL_APP_ID", ROZED_APP_ID);
     // SDL falls back on drivers that show nothing (offscreen, dummy): the
     // game would run on unseen. Those count only when the user names them.
     if (!haveVariable("SDL_VIDEODRIVER")) {
@@ -75,7 +87,36 @@ bool SdlHost::initAudioQuietly() {
     return false;
 }
 
-void SdlHost::showTitle() { SDL_SetWindowTitle(window_, muted_ ? "Rozed Evoruzod (muted: Ctrl+M)" : "Rozed Evoruzod"); }
+// Sound is welcome but not required: without it tones are silent waits. The
+// device is tried at the first note that is heard, so a muted game never
+// asks, and a game that fails before its first note says only that.
+bool SdlHost::speakerReady() {
+    if (!speakerTried_) {
+        speakerTried_ = true;
+        if (!initAudioQuietly() || !speaker_.start()) complain("rozed", std::string("no sound: ") + SDL_GetError());
+    }
+    return speaker_.available();
+}
+
+// The icon the menu shows, drawn at build time from packaging/icons.
+void SdlHost::setIcon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(windowIconRgb), windowIconSide,
+                                                           windowIconSide, 24, windowIconSide * 3, SDL_PIXELFORMAT_RGB24);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void SdlHost::showTitle() {
+    const char* title = muted_ ? "Rozed Evoruzod (muted: Ctrl+M)" : "Rozed Evoruzod";
+    SDL_SetWindowTitle(window_, titleNote_.empty() ? title : titleNote_.c_str());
+}
+
+void SdlHost::expireTitleNote() {
+    if (titleNote_.empty() || std::chrono::steady_clock::now() < titleNoteUntil_) return;
+    titleNote_.clear();
+    showTitle();
+}
 
 // Without a window manager nobody carries out SDL's request for full
 // screen: the window keeps its size while SDL draws for the whole display,

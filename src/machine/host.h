@@ -4,6 +4,7 @@
 // pixel, glyph and note is worked out by the layer, so every frontend (window,
 // headless driver, tests) shows and sounds exactly the same game.
 #include <optional>
+#include <string_view>
 
 #include "machine/key.h"
 
@@ -35,6 +36,11 @@ public:
     // machine. A host whose storage lives elsewhere (a browser's) makes the
     // change last there before it returns; false when it could not.
     virtual bool savesWritten() { return true; }
+    // A saved game this run did not write has just been read whole: its
+    // number's files, for a recorder to name what a replay will need.
+    virtual void savedGameRead(std::string_view stem, std::string_view savBytes, std::string_view objBytes) {
+        (void)stem, (void)savBytes, (void)objBytes;
+    }
 };
 
 }  // namespace rozed

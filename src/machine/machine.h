@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/host.h"
 #include "machine/storage/commitRecord.h"
@@ -170,6 +171,9 @@ private:
     };
     std::optional<HeldRead> held_;
     void readSavedFile(const std::string& name);
+    // The stems this machine has saved: a later load of one reads what the
+    // run itself wrote, which a replay writes again.
+    std::vector<std::string> savedStems_;
 };
 
 }  // namespace rozed

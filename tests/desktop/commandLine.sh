@@ -23,6 +23,13 @@ expect() {
 expect 0 "rozed-evoruzod 1.0.0" "$rozed" --version
 expect 0 "Ctrl+M" "$rozed" --help
 expect 0 "--saves DIR" "$rozed" --help
+expect 0 "usage: rozed" "$rozed" -h
+# --help ends with where this run would find and keep its files.
+paths=$(env HOME="$work/home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$rozed" --data "$data" --help | tail -n 4)
+[ "$paths" = "On this machine:
+  data      $(realpath "$data")
+  saves     $work/home/.local/share/rozed-evoruzod
+  settings  $work/home/.config/rozed-evoruzod/settings" ] || fail "--help does not end with the paths: $paths"
 expect 2 "rozed: unknown option --bogus" "$rozed" --bogus x
 expect 2 "usage: rozed" "$rozed" --bogus
 expect 2 "rozed: --mute takes no value" "$rozed" --mute=yes
@@ -38,8 +45,58 @@ expect 1 "Looked in:" "$work/rozed"
 expect 1 "$work/data" "$work/rozed"
 expect 1 "give its directory with --data DIR" "$work/rozed"
 expect 1 "holds no game data" "$rozed" --data "$work"
-# The saves directory is made private before the window is tried.
-[ "$(stat -c %a "$work/saves")" = 700 ] || fail "--saves was not made with mode 0700"
+# A run that cannot open its window makes nothing: no saves directory, no
+# recording, nothing under HOME; and says nothing of the sound it never tried.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$work/home" XDG_DATA_HOME= XDG_CONFIG_HOME= \
+    "$rozed" --data "$data" --record "$work/bug.keys" 2>&1)
+[ ! -e "$work/saves" ] && [ ! -e "$work/home" ] && [ ! -e "$work/bug.keys" ] ||
+    fail "a run without a window made files: $(find "$work" -mindepth 1 -maxdepth 3 ! -name rozed)"
+grep -q "no sound" <<< "$out" && fail "a run without a window spoke of the sound: $out"
+
+# Hostile settings files, each on a dummy display: the game starts at once
+# with the defaults, and says in one line what it ignored (nothing for a
+# byte-order mark, which is skipped).
+config=$work/config/rozed-evoruzod
+mkdir -p "$config"
+# settings CASE EXPECTED-LINE [AS...]: starts the game for a second with the
+# settings as made (as another user, if given), and removes them.
+settings() {
+    local name=$1 said=$2 err
+    shift 2
+    err=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
+        timeout 1 "$@" "$rozed" --data "$data" --saves "$work/saves/$name" 2>&1 > /dev/null)
+    [ $? -eq 124 ] || fail "$name: the game did not keep running: $err"
+    if [ -z "$said" ]; then
+        [ -z "$err" ] || fail "$name: said \"$err\""
+    else
+        [ "$err" = "rozed: ignoring the settings in $config/settings: $said" ] || fail "$name: said \"$err\""
+    fi
+    rm -rf "$config/settings"
+}
+mkfifo "$config/settings"
+settings "a FIFO" "it is not a regular file"
+truncate -s 1G "$config/settings"
+settings "a huge file" "it is larger than 64 KiB"
+printf '\xEF\xBB\xBFfullscreen = no\n' > "$config/settings"
+settings "a byte-order mark" ""
+printf 'mute = yes\nfullscreen = sometimes\n' > "$config/settings"
+settings "a bad value" 'line 2: `fullscreen` wants yes or no'
+ln -s /etc/passwd "$config/settings"
+settings "a link" "it is a symbolic link"
+mkdir "$config/settings"
+settings "a directory" "it is not a regular file"
+# An unreadable file: root reads any file, so root tries it as nobody.
+printf 'mute = yes\n' > "$config/settings"
+chmod 000 "$config/settings"
+if [ "$(id -u)" -ne 0 ]; then
+    settings "an unreadable file" "Permission denied"
+elif command -v setpriv > /dev/null && id nobody > /dev/null 2>&1; then
+    chmod 755 "$work" "$work/config" "$config"
+    chmod 1777 "$work/saves"
+    settings "an unreadable file" "Permission denied" setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
+else
+    echo "no setpriv or no user nobody: an unreadable settings file is not tried as root"
+fi
 
 [ "$failures" -eq 0 ] && echo "rozed's command line: all well"
 exit $((failures > 0))

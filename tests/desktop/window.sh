@@ -6,9 +6,9 @@
 # sound card. Usage: window.sh ROZED ROZED-HEADLESS DATA_DIR
 set -u
 rozed=$1 headless=$2 data=$3
-for tool in xvfb-run xdotool xauth; do
+for tool in xvfb-run xdotool xauth xprop; do
     if ! command -v "$tool" > /dev/null; then
-        echo "SKIP: $tool is not installed (apt-get install xvfb xauth xdotool)"
+        echo "SKIP: $tool is not installed (apt-get install xvfb xauth xdotool x11-utils)"
         exit 77
     fi
 done
@@ -45,20 +45,36 @@ finish() {
     [ "$(grep -c "no sound" "$work/$name.err")" -le 1 ] || fail "$name: more than one line about the sound"
 }
 
-# A recorded game: the title, a new player, a save as game 7, a screenshot at the quit question.
-start recorded --record "$work/game.keys"
+# shotAtQuit NAME N: after a save as game N, a screenshot of the screen
+# itself at the quit question, moved to $work/NAME.png; then the end.
+shotAtQuit() {
+    local name=$1 number=$2
+    for _ in $(seq 100); do [ -f "$saves/game$number.obj" ] && break; sleep 0.2; done
+    sleep 1
+    send F12
+    for _ in $(seq 50); do ls "$saves"/rozed-*.png > /dev/null 2>&1 && break; sleep 0.2; done
+    sleep 0.5
+    kill -TERM "$pid"
+    finish "$name"
+    [ -f "$saves/game$number.sav" ] && [ -f "$saves/game$number.obj" ] || fail "$name: the save did not reach $saves"
+    ls "$saves"/rozed-*.png > /dev/null 2>&1 || fail "$name: F12 left no screenshot beside the saves"
+    mv "$saves"/rozed-*.png "$work/$name.png" 2> /dev/null
+}
+
+# A recorded game: the title, a new player, a save as game 7.
+start window --record "$work/game.keys" --raw-screenshots
 send space 3 H e r o Return 2 7 Return
-for _ in $(seq 100); do [ -f "$saves/game7.obj" ] && break; sleep 0.2; done
-sleep 1
-send F12
-for _ in $(seq 50); do ls "$saves"/rozed-*.png > /dev/null 2>&1 && break; sleep 0.2; done
-sleep 0.5
-kill -TERM "$pid"
-finish recorded
-[ -f "$saves/game7.sav" ] && [ -f "$saves/game7.obj" ] || fail "recorded: the save did not reach $saves"
+shotAtQuit window 7
 [ "$(stat -c %a "$saves")" = 700 ] || fail "the saves directory is not private"
-ls "$saves"/rozed-*.png > /dev/null 2>&1 || fail "recorded: F12 left no screenshot beside the saves"
-mv "$saves"/rozed-*.png "$work/window.png" 2> /dev/null
+
+# A recorded game that loads game 7: the recording names it, for the replay
+# to check. It saves again, as game 9.
+start loaded --record "$work/loaded.keys" --raw-screenshots
+send space 4 7 Return
+sleep 1
+send 2 9 Return
+shotAtQuit loaded 9
+grep -q "^{saved-game=7 sav=" "$work/loaded.keys" || fail "loaded: the recording does not name game 7: $(cat "$work/loaded.keys")"
 
 # A close right after the Enter of a save: the save finishes, then the program ends.
 start closing
@@ -66,6 +82,58 @@ send space 3 H e r o Return 2 8 Return
 kill -TERM "$pid"
 finish closing
 [ -f "$saves/game8.sav" ] && [ -f "$saves/game8.obj" ] || fail "closing: the save was lost to the close"
+
+# The window as a task bar sees it: the menu entry's name as its class, and
+# an icon of its own. F12 saves the 4:3 picture the window shows and says
+# where in the title bar, for three seconds. --mute never tries the sound.
+id=org.rozedevoruzod.RozedEvoruzod
+start "the window's details" --mute
+sleep 2
+[ "$(xprop -id "$window" WM_CLASS)" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ] ||
+    fail "the window's class is $(xprop -id "$window" WM_CLASS), not $id"
+icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
+grep -Eq "Icon \((32 x 32|64 x 64)\)" <<< "$icon" || fail "the window has no icon: $icon"
+send F12
+sleep 0.5
+shot=$(ls "$saves"/rozed-*.png 2> /dev/null | head -n 1)
+[ "$(xdotool getwindowname "$window")" = "Screenshot saved: $shot" ] ||
+    fail "after F12 the title bar says \"$(xdotool getwindowname "$window")\", not where $shot is"
+# The picture at the window's size: 960 x 720, the default.
+read -r w h < <(od -An -tu1 -j16 -N8 "$shot" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+[ "$w x $h" = "960 x 720" ] || fail "the screenshot is $w x $h, not the window's 960 x 720"
+sleep 3.5
+[ "$(xdotool getwindowname "$window")" = "Rozed Evoruzod (muted: Ctrl+M)" ] ||
+    fail "three seconds after F12 the title bar still says \"$(xdotool getwindowname "$window")\""
+rm -f "$saves"/rozed-*.png
+kill -TERM "$pid"
+finish "the window's details"
+grep -q "no sound" "$work/the window's details.err" && fail "--mute: spoke of the sound: $(cat "$work/the window's details.err")"
+
+# A game whose data is damaged says so, with nothing about the sound before it.
+mkdir "$work/damaged"
+cp -r "$data"/. "$work/damaged"
+rm "$work/damaged/title.dat"
+"$rozed" --data "$work/damaged" 2> "$work/damaged.err" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --name "Rozed Evoruzod" | head -1)
+sleep 1
+# The window goes with the key's press, so its release finds no window.
+xdotool key --window "$window" space 2> /dev/null
+wait "$pid"
+[ $? -eq 1 ] || fail "the damaged data did not end the game with status 1"
+head -n 1 "$work/damaged.err" | grep -q "^rozed: title.dat" || fail "the damaged data: $(cat "$work/damaged.err")"
+grep -q "no sound" "$work/damaged.err" && fail "the damaged data: spoke of the sound first: $(cat "$work/damaged.err")"
+
+# A remembered size larger than the display opens no larger than the display.
+mkdir -p "$HOME/.config/rozed-evoruzod"
+printf 'window-width = 16384\nwindow-height = 16384\n' > "$HOME/.config/rozed-evoruzod/settings"
+start "a huge remembered size"
+sleep 1
+read -r w h < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, g, "x"); print g[1], g[2]}')
+[ "$w" -le 1024 ] && [ "$h" -le 768 ] || fail "a remembered 16384 x 16384 opened at $w x $h on a 1024 x 768 display"
+kill -TERM "$pid"
+finish "a huge remembered size"
+rm "$HOME/.config/rozed-evoruzod/settings"
 
 # Full screen and back, by both keys: the window covers the display and
 # comes back to its size, with the picture drawn each time.
@@ -128,5 +196,23 @@ for f in game7.sav game7.obj; do
     cmp -s "$saves/$f" "$work/replay/$f" || { echo "FAIL: the replay's $f differs"; failures=1; }
 done
 cmp -s "$work/window.png" "$work/replay.png" || { echo "FAIL: the replay's screen differs from the window's"; failures=1; }
+# The game that loaded game 7: without it the replay stops and says so; with
+# it, it ends on the window's screen.
+mkdir "$work/nothing"
+if out=$("$headless" --data "$data" --saves "$work/nothing" --keys "$work/loaded.keys" 2>&1); then
+    echo "FAIL: a replay without game 7 ran"
+    failures=1
+fi
+grep -qF "the recording loads saved game 7, but $work/nothing holds no readable game7.sav" <<< "$out" ||
+    { echo "FAIL: a replay without game 7 said: $out"; failures=1; }
+mkdir "$work/with7"
+cp "$saves/game7.sav" "$saves/game7.obj" "$work/with7/"
+"$headless" --data "$data" --saves "$work/with7" --keys "$work/loaded.keys" --screen "$work/loaded-replay.png" ||
+    { echo "FAIL: the replay with game 7 did not run"; failures=1; }
+for f in game9.sav game9.obj; do
+    cmp -s "$saves/$f" "$work/with7/$f" || { echo "FAIL: the replay's $f differs"; failures=1; }
+done
+cmp -s "$work/loaded.png" "$work/loaded-replay.png" ||
+    { echo "FAIL: the replay with game 7 differs from the window's"; failures=1; }
 [ "$failures" -eq 0 ] && echo "rozed in a window: recorded, replayed alike, saves kept through a close"
 exit "$failures"

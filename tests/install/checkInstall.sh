@@ -24,18 +24,27 @@ fi
 mv "$scratch/first" "$scratch/prefix"
 prefix=$scratch/prefix
 share=$prefix/share
+if [ "${ROZED_INSTALL_LAYOUT:-}" = games ]; then
+    bin=games gamedata=share/games/rozed-evoruzod
+else
+    bin=bin gamedata=share/rozed-evoruzod
+fi
+data=$prefix/$gamedata
 
-for f in bin/rozed share/rozed-evoruzod/data1 share/rozed-evoruzod/title.dat share/rozed-evoruzod/instruct.txt \
-    share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/rozed.6; do
+for f in $bin/rozed $gamedata/data1 $gamedata/title.dat $gamedata/instruct.txt \
+    share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/rozed.6 \
+    share/doc/rozed-evoruzod/copyright; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
-[ -x "$prefix/bin/rozed" ] || fail "bin/rozed is not executable"
+[ -x "$prefix/$bin/rozed" ] || fail "$bin/rozed is not executable"
 # Only the game's own files: nothing a player left in the build's data.
-leftovers=$(find "$share/rozed-evoruzod" \( -name 'game*.sav' -o -name 'game*.obj' -o -name '*.png' \) -print)
+leftovers=$(find "$data" \( -name 'game*.sav' -o -name 'game*.obj' -o -name 'game*.commit' -o -name '*.lock' \
+    -o -name '*.png' \) -print)
 [ -z "$leftovers" ] || fail "saved games or screenshots installed: $leftovers"
-cmp -s "$build/data/data1" "$share/rozed-evoruzod/data1" || fail "data1 differs from the build's"
-missing=$(comm -23 <(cd "$build/data" && find . -type f ! -name 'game*.sav' ! -name 'game*.obj' ! -name '*.png' | sort) \
-                   <(cd "$share/rozed-evoruzod" && find . -type f | sort))
+cmp -s "$build/data/data1" "$data/data1" || fail "data1 differs from the build's"
+missing=$(comm -23 <(cd "$build/data" && find . -type f ! -name 'game*.sav' ! -name 'game*.obj' \
+    ! -name 'game*.commit' ! -name '*.lock' ! -name '*.png' | sort) \
+                   <(cd "$data" && find . -type f | sort))
 [ -z "$missing" ] || fail "data files not installed:" $missing
 
 # Icons: a PNG of the stated size in each hicolor directory.
@@ -47,6 +56,16 @@ for size in "${sizes[@]}"; do
     [ "$w x $h" = "$size x $size" ] || fail "icon ${size}x${size} is $w x $h"
 done
 grep -q "^Icon=$id$" "$share/applications/$id.desktop" || fail "the menu entry names another icon"
+# A task bar matches the window (its WM_CLASS is the app id) to the entry.
+grep -q "^StartupWMClass=$id$" "$share/applications/$id.desktop" || fail "the menu entry has no StartupWMClass=$id"
+# The menu entry and the man page name the paths the build was configured
+# to install to (the tree has moved since, so only their ends are known).
+grep -q "^Exec=/.*/$bin/rozed$" "$share/applications/$id.desktop" || fail "the menu entry does not start $bin/rozed"
+grep -q '<project_license>MIT</project_license>' "$share/metainfo/$id.metainfo.xml" || fail "the metainfo has no licence"
+grep -q '<prefix>' "$share/man/man6/rozed.6" && fail "the man page says <prefix> rather than the installed paths"
+grep -q "^\.I /.*/$bin/rozed$" "$share/man/man6/rozed.6" || fail "the man page's FILES does not name $bin/rozed"
+grep -q "^\.I /.*/$gamedata/$" "$share/man/man6/rozed.6" || fail "the man page's FILES does not name $gamedata"
+grep -q "^License: MIT" "$share/doc/rozed-evoruzod/copyright" || fail "the copyright file names no licence"
 grep -q "rozed-evoruzod $version" "$share/man/man6/rozed.6" || fail "the man page does not carry version $version"
 
 # The validators of the desktop and of the software centres.
@@ -58,12 +77,12 @@ appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tre
 # its own so it leaves nothing behind.
 export HOME=$scratch/home XDG_DATA_HOME=$scratch/home/data XDG_CONFIG_HOME=$scratch/home/config
 mkdir -p "$HOME"
-out=$(cd / && timeout 10 "$prefix/bin/rozed" --version 2>&1)
+out=$(cd / && timeout 10 "$prefix/$bin/rozed" --version 2>&1)
 status=$?
 [ $status -eq 0 ] && [ "$out" = "rozed-evoruzod $version" ] ||
     fail "rozed --version gave status $status and \"$out\", not \"rozed-evoruzod $version\""
 # Every option the program lists in its usage has its place in the man page.
-usage=$(timeout 10 "$prefix/bin/rozed" --help 2>&1)
+usage=$(timeout 10 "$prefix/$bin/rozed" --help 2>&1)
 status=$?
 [ $status -eq 0 ] || fail "rozed --help gave status $status"
 for option in $(grep -oE -- '--[a-z][a-z-]*' <<< "$usage" | sort -u); do
@@ -73,7 +92,7 @@ done
 # With the dummy display asked for by name the game starts and waits for
 # keys: still running when the timeout ends it, and having said nothing of a
 # file it could not read, means it found its data.
-(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 3 "$prefix/bin/rozed" --saves "$scratch/saves" \
+(cd / && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 3 "$prefix/$bin/rozed" --saves "$scratch/saves" \
     > "$scratch/rozed.log" 2>&1)
 status=$?
 if [ $status -ne 124 ] || grep -Eiq 'cannot|not found|missing|damaged' "$scratch/rozed.log"; then
@@ -82,15 +101,15 @@ if [ $status -ne 124 ] || grep -Eiq 'cannot|not found|missing|damaged' "$scratch
 fi
 
 # A start of the game, reading only the installed data: title, then the menu.
-before=$(cd "$share/rozed-evoruzod" && ls -l --time-style=+%s.%N)
+before=$(cd "$data" && ls -l --time-style=+%s.%N)
 mkdir -p "$scratch/saves"
-if ! (cd / && "$headless" --data "$share/rozed-evoruzod" --saves "$scratch/saves" --type '{space}' \
+if ! (cd / && "$headless" --data "$data" --saves "$scratch/saves" --type '{space}' \
     --text "$scratch/start.txt" --screen "$scratch/start.png"); then
     fail "the headless start against the installed data"
 elif ! grep -q '\*\*\* MENU \*\*\*' "$scratch/start.txt"; then
     fail "the headless start did not reach the menu"
 fi
-[ "$before" = "$(cd "$share/rozed-evoruzod" && ls -l --time-style=+%s.%N)" ] ||
+[ "$before" = "$(cd "$data" && ls -l --time-style=+%s.%N)" ] ||
     fail "the installed data directory changed during play"
 
 [ $failures -eq 0 ] && echo "installed, validated and played from $prefix"

@@ -2,6 +2,7 @@
 // The machine's sequential text files. Files the game reads come whole into
 // memory when opened; files it writes are held in memory until committed,
 // then replace the old ones through the saves directory's commit.
+#include <algorithm>
 #include <string>
 
 #include "machine/failure.h"
@@ -67,6 +68,10 @@ void Machine::readSavedFile(const std::string& name) {
         if (const std::string partner = partnerOf(name); !partner.empty()) {
             held_.emplace(HeldRead{partner, {}, {}});
             held_->result = dir.read(partner, maxTextFileBytes, held_->bytes);
+            const std::string stem(stemOf(name));
+            if (result == SavesDirectory::Read::ok && held_->result == SavesDirectory::Read::ok &&
+                std::find(savedStems_.begin(), savedStems_.end(), stem) == savedStems_.end())
+                host_.savedGameRead(stem, file_.contents, held_->bytes);
         }
     }
     if (const std::string_view fault = readFault(result); !fault.empty()) fail(name, fault);
@@ -144,7 +149,10 @@ void Machine::commitWrites() {
         for (std::size_t i = 0; i < pendingCount_; ++i) files[i] = {pending_[i].name, pending_[i].bytes};
         try {
             SavesDirectory dir(places_.saves);
-            dir.commit(stemOf(pending_[0].name), std::span(files.data(), pendingCount_));
+            const std::string stem(stemOf(pending_[0].name));
+            dir.commit(stem, std::span(files.data(), pendingCount_));
+            if (std::find(savedStems_.begin(), savedStems_.end(), stem) == savedStems_.end())
+                savedStems_.push_back(stem);
         } catch (const MachineFailure&) {
             discardWrites();
             throw;
