@@ -7,6 +7,7 @@
 #include <string>
 
 #include "machine/failure.h"
+#include "machine/savedGameFiles.h"
 #include "shell/shell.h"
 #include "world/mainLoop.h"
 #include "world/placeTable.h"
@@ -23,11 +24,11 @@ void checkGameNumber(const std::string& number) {
 }
 std::string saveFileName(const std::string& number) {
     checkGameNumber(number);
-    return "game" + number + ".sav";
+    return savedGameFiles(number).hero;
 }
 std::string objectFileName(const std::string& number) {
     checkGameNumber(number);
-    return "game" + number + ".obj";
+    return savedGameFiles(number).objects;
 }
 
 // A load chosen from the main menu has no place to fall back on: it goes back
@@ -69,7 +70,7 @@ std::string slotText(Machine& m, const std::string& file, std::string_view text,
     return v;
 }
 
-void writeSavedGame(Game& g, const std::string& number) {
+void writePair(Game& g, const std::string& number) {
     Machine& m = g.m;
     const GameState& s = g.s;
     m.openTextFile(saveFileName(number), true);
@@ -101,7 +102,8 @@ void readSavedGame(Game& g, const std::string& number) {
     Machine& m = g.m;
     GameState& s = g.s;
     const std::string sav = saveFileName(number), obj = objectFileName(number);
-    m.openTextFile(sav, false);
+    std::array<std::string, 2> pair = m.readFilePair(sav, obj);
+    m.openTextBytes(sav, std::move(pair[0]));
     const int location = place(wholeNumber(m, sav, 1, 115));
     if (!findPlaceRow(location)) damaged(sav);
     s.location = location;
@@ -116,10 +118,19 @@ void readSavedGame(Game& g, const std::string& number) {
     s.weaponDamage = wholeNumber(m, sav, 0, 100);
     s.weaponSpread = wholeNumber(m, sav, 0, 100);
     m.closeTextFile();
-    m.openTextFile(obj, false);
+    m.openTextBytes(obj, std::move(pair[1]));
     for (std::size_t k = 1; k <= s.objectSlots.size(); ++k)
         s.objectSlots[k] = slotText(m, obj, objectTexts[k - 1], objectBlank(k));
     m.closeTextFile();
+}
+
+void writeSavedGame(Game& g, const std::string& number) {
+    try {
+        writePair(g, number);
+    } catch (const MachineFailure&) {
+        g.m.discardWrites();  // nothing was replaced
+        throw;
+    }
 }
 
 Next loadGame(Game& g) {
@@ -147,7 +158,6 @@ Next saveGame(Game& g) {
         writeSavedGame(g, number);
     } catch (const MachineFailure&) {
         // Nothing was replaced and nothing in the game changed.
-        m.discardWrites();
         m.printText("save failed...", true);
         return mainLoop;
     }

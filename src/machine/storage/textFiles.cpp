@@ -2,10 +2,13 @@
 // The machine's sequential text files. Files the game reads come whole into
 // memory when opened; files it writes are held in memory until committed,
 // then replace the old ones through the saves directory's commit.
+#include <filesystem>
 #include <string>
 
 #include "machine/failure.h"
 #include "machine/machine.h"
+#include "machine/savedGameFiles.h"
+#include "machine/storage/savesDirectory.h"
 
 namespace rozed {
 
@@ -13,35 +16,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view readFault(SavesDirectory::Read read) {
+std::string_view readFault(FileRead read) {
     switch (read) {
-        case SavesDirectory::Read::ok:
+        case FileRead::ok:
             return {};
-        case SavesDirectory::Read::missing:
+        case FileRead::missing:
             return "cannot be opened";
-        case SavesDirectory::Read::notAFile:
+        case FileRead::notAFile:
             return "is not a plain file";
-        case SavesDirectory::Read::tooLarge:
+        case FileRead::tooLarge:
             return "too large to be one of the game's text files";
-        case SavesDirectory::Read::failed:
+        case FileRead::denied:
+        case FileRead::failed:
             break;
     }
     return "cannot be read";
 }
 
-// The ".obj" file read together with a ".sav" file, or nothing.
-std::string partnerOf(std::string_view name) {
-    if (!name.ends_with(".sav")) return {};
-    return std::string(stemOf(name)) + ".obj";
-}
-
 }  // namespace
 
-bool Machine::isSavedGameFile(std::string_view name) { return name.ends_with(".sav") || name.ends_with(".obj"); }
-
-fs::path Machine::pathOf(std::string_view name, bool forWriting) const {
-    const fs::path& dir = (forWriting || isSavedGameFile(name)) ? places_.saves : places_.data;
-    return dir.empty() ? fs::path(name) : dir / name;
+std::string Machine::pathOf(std::string_view name, bool forWriting) const {
+    const std::string& dir = (forWriting || isSavedGameFile(name)) ? places_.saves : places_.data;
+    return dir.empty() ? std::string(name) : (fs::path(dir) / name).string();
 }
 
 bool Machine::isUnsafeFileName(std::string_view name) {
@@ -51,25 +47,17 @@ bool Machine::isUnsafeFileName(std::string_view name) {
     return false;
 }
 
-void Machine::readSavedFile(const std::string& name) {
-    std::optional<HeldRead> held = std::move(held_);
-    held_.reset();
-    SavesDirectory::Read result;
-    if (held && held->name == name) {
-        result = held->result;
-        file_.contents = std::move(held->bytes);
-    } else {
-        SavesDirectory dir(places_.saves);
-        // A save cut short is finished, or undone, before anything is read.
-        if (dir.settle(stemOf(name)) == SavesDirectory::Settled::broken)
-            fail(name, "was left half-saved and its files do not belong together");
-        result = dir.read(name, maxTextFileBytes, file_.contents);
-        if (const std::string partner = partnerOf(name); !partner.empty()) {
-            held_.emplace(HeldRead{partner, {}, {}});
-            held_->result = dir.read(partner, maxTextFileBytes, held_->bytes);
-        }
-    }
-    if (const std::string_view fault = readFault(result); !fault.empty()) fail(name, fault);
+std::array<std::string, 2> Machine::readFilePair(std::string_view first, std::string_view second) {
+    closeTextFile();
+    for (std::string_view name : {first, second})
+        if (isUnsafeFileName(name) || !isSavedGameFile(name)) fail(name, "not a file name of a saved game");
+    if (stemOf(first) != stemOf(second) || first == second) fail(second, "not the other file of " + std::string(first));
+    const std::array<std::string, 2> names{std::string(first), std::string(second)};
+    std::array<SavesDirectory::Found, 2> found;
+    SavesDirectory(places_.saves, SavesDirectory::Use::loading).readSettled(stemOf(first), names, found);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (const std::string_view fault = readFault(found[i].result); !fault.empty()) fail(names[i], fault);
+    return {std::move(found[0].bytes), std::move(found[1].bytes)};
 }
 
 void Machine::openTextFile(std::string_view name, bool forWriting) {
@@ -79,17 +67,35 @@ void Machine::openTextFile(std::string_view name, bool forWriting) {
     file_.forWriting = forWriting;
     file_.contents.clear();
     if (!forWriting) {
+        FileRead read;
         if (isSavedGameFile(name)) {
-            readSavedFile(file_.name);
+            // A save cut short is finished, or undone, before anything is read.
+            const std::string names[] = {file_.name};
+            SavesDirectory::Found found[1];
+            SavesDirectory(places_.saves, SavesDirectory::Use::loading).readSettled(stemOf(name), names, found);
+            read = found[0].result;
+            file_.contents = std::move(found[0].bytes);
         } else {
-            held_.reset();
-            const SavesDirectory::Read read = readPlainFile(pathOf(name), maxTextFileBytes, file_.contents);
-            if (const std::string_view fault = readFault(read); !fault.empty()) fail(name, fault);
+            read = readPlainFile(pathOf(name), maxTextFileBytes, file_.contents);
         }
-        if (const std::string_view fault = checkTextBytes(file_.contents); !fault.empty()) fail(name, fault);
-        file_.reader.emplace(file_.contents);
+        if (const std::string_view fault = readFault(read); !fault.empty()) fail(name, fault);
+        startReading();
     }
     file_.open = true;
+}
+
+void Machine::openTextBytes(std::string_view name, std::string bytes) {
+    closeTextFile();
+    file_.name = std::string(name);
+    file_.forWriting = false;
+    file_.contents = std::move(bytes);
+    startReading();
+    file_.open = true;
+}
+
+void Machine::startReading() {
+    if (const std::string_view fault = checkTextBytes(file_.contents); !fault.empty()) fail(file_.name, fault);
+    file_.reader.emplace(file_.contents);
 }
 
 std::string Machine::readText() {
@@ -125,26 +131,26 @@ void Machine::closeTextFile() {
     file_.reader.reset();
     if (!file_.forWriting) return;
     // Held until committed; a file written twice keeps its last contents.
-    for (std::size_t i = 0; i < pendingCount_; ++i)
-        if (pending_[i].name == file_.name) {
-            pending_[i].bytes = std::move(file_.contents);
+    for (PendingWrite& pending : pending_)
+        if (pending.name == file_.name) {
+            pending.bytes = std::move(file_.contents);
             return;
         }
-    if (pendingCount_ == pending_.size() || (pendingCount_ > 0 && stemOf(pending_[0].name) != stemOf(file_.name))) {
+    if (pending_.size() == maxCommitFiles || (!pending_.empty() && stemOf(pending_[0].name) != stemOf(file_.name))) {
         const std::string name = file_.name;
         discardWrites();
         fail(name, "cannot be written with the files written before it");
     }
-    pending_[pendingCount_++] = {file_.name, std::move(file_.contents)};
+    pending_.push_back({file_.name, std::move(file_.contents)});
 }
 
 void Machine::commitWrites() {
-    if (pendingCount_ > 0) {
+    if (!pending_.empty()) {
         std::array<SavesDirectory::NewFile, maxCommitFiles> files{};
-        for (std::size_t i = 0; i < pendingCount_; ++i) files[i] = {pending_[i].name, pending_[i].bytes};
+        for (std::size_t i = 0; i < pending_.size(); ++i) files[i] = {pending_[i].name, pending_[i].bytes};
         try {
-            SavesDirectory dir(places_.saves);
-            dir.commit(stemOf(pending_[0].name), std::span(files.data(), pendingCount_));
+            SavesDirectory dir(places_.saves, SavesDirectory::Use::saving);
+            dir.commit(stemOf(pending_[0].name), std::span(files.data(), pending_.size()));
         } catch (const MachineFailure&) {
             discardWrites();
             throw;
@@ -154,9 +160,6 @@ void Machine::commitWrites() {
     if (!host_.savesWritten()) fail("", "the saves could not be kept");
 }
 
-void Machine::discardWrites() {
-    for (std::size_t i = 0; i < pendingCount_; ++i) pending_[i] = {};
-    pendingCount_ = 0;
-}
+void Machine::discardWrites() { pending_.clear(); }
 
 }  // namespace rozed
