@@ -40,8 +40,11 @@ if(ROZED_SDL)
   install(TARGETS rozed RUNTIME DESTINATION bin)
   # The data directory may also hold what a player made in the build tree
   # (saved games, screenshots): those stay behind.
+  include(${CMAKE_CURRENT_LIST_DIR}/../cmake/savedGameFiles.cmake)
+  list(GET ROZED_SAVED_GAME_GLOBS 0 _heroFiles)
+  list(GET ROZED_SAVED_GAME_GLOBS 1 _objectFiles)
   install(DIRECTORY ${DATA_DIR}/ DESTINATION share/rozed-evoruzod
-          PATTERN "game*.sav" EXCLUDE PATTERN "game*.obj" EXCLUDE PATTERN "*.png" EXCLUDE)
+          PATTERN "${_heroFiles}" EXCLUDE PATTERN "${_objectFiles}" EXCLUDE PATTERN "*.png" EXCLUDE)
   install(FILES packaging/${ROZED_APP_ID}.desktop DESTINATION share/applications)
   install(FILES packaging/${ROZED_APP_ID}.metainfo.xml DESTINATION share/metainfo)
   configure_file(packaging/rozed.6.in ${CMAKE_BINARY_DIR}/rozed.6 @ONLY)

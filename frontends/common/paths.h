@@ -25,11 +25,13 @@ std::filesystem::path userDataDirectory();
 std::filesystem::path userConfigDirectory();
 
 // Creates the directory and any missing parents with mode 0700 (others
-// keep out of saved games); returns what went wrong, or an empty string.
+// keep out of saved games), each made to last in its parent; returns what
+// went wrong, or an empty string.
 std::string makePrivateDirectory(const std::filesystem::path& dir);
 
 // Replaces `path` by `contents` in one step: a fresh file beside it, synced,
-// then renamed over it. Returns what went wrong, or an empty string.
+// then renamed over it (machine/storage/files.h). Returns what went wrong,
+// or an empty string.
 std::string writeFileAtomically(const std::filesystem::path& path, const std::string& contents);
 
 }  // namespace rozed

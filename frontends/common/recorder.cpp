@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "recorder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "machine/machine.h"
+#include "machine/storage/files.h"
 #include "keyScript.h"
 
 namespace rozed {
@@ -20,18 +23,18 @@ bool isTypedCharacter(KeyValue key) { return key.text().size() == 1 && (key.isCh
 
 KeyRecorder::~KeyRecorder() {
     std::string ignored;
-    if (file_) finish(ignored);
+    if (fd_ >= 0) finish(ignored);
 }
 
 bool KeyRecorder::open(const std::string& path, std::string_view program, std::string& error) {
-    file_.reset(std::fopen(path.c_str(), "w"));
-    if (!file_) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
         error = "cannot create the recording " + path + ": " + std::strerror(errno);
         return false;
     }
     path_ = path;
     struct stat st {};
-    seekable_ = ::fstat(::fileno(file_.get()), &st) == 0 && S_ISREG(st.st_mode);
+    seekable_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     write("# A game of Rozed Evoruzod recorded by " + std::string(program) +
           ". Replay it with: rozed-headless --data DIR --keys FILE\n");
     lineLength_ = 0;
@@ -39,10 +42,9 @@ bool KeyRecorder::open(const std::string& path, std::string_view program, std::s
 }
 
 void KeyRecorder::write(const std::string& text) {
-    if (!file_ || writeError_) return;
-    // A recording is most wanted after a crash: keep the file up to date.
-    if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() || std::fflush(file_.get()) != 0)
-        writeError_ = errno;
+    if (fd_ < 0 || writeError_) return;
+    // A recording is most wanted after a crash: every key goes out at once.
+    if (!writeAll(fd_, text)) writeError_ = errno;
 }
 
 void KeyRecorder::separate(std::size_t tokenSize) {
@@ -80,13 +82,13 @@ std::string KeyRecorder::runToken() const {
 // Puts the run as it stands into the file: a run only grows, so its new
 // token covers the old one wherever that was written.
 void KeyRecorder::writeRun() {
-    if (!seekable_ || !file_ || writeError_) return;
+    if (!seekable_ || fd_ < 0 || writeError_) return;
     const std::string token = runToken();
     if (runStart_ < 0) {
         separate(token.size());
         runLineStart_ = lineLength_;
-        runStart_ = std::ftell(file_.get());
-    } else if (std::fseek(file_.get(), runStart_, SEEK_SET) != 0) {
+        runStart_ = ::lseek(fd_, 0, SEEK_CUR);
+    } else if (::lseek(fd_, runStart_, SEEK_SET) < 0) {
         writeError_ = errno;
         return;
     }
@@ -132,10 +134,11 @@ void KeyRecorder::key(std::optional<KeyValue> key) {
 }
 
 bool KeyRecorder::finish(std::string& error) {
-    if (!file_) return true;
+    if (fd_ < 0) return true;
     endRun();
     if (lineLength_ > 0) write("\n");
-    if (std::fclose(file_.release()) != 0 && !writeError_) writeError_ = errno;
+    if (::close(fd_) != 0 && !writeError_) writeError_ = errno;
+    fd_ = -1;
     if (writeError_) {
         error = "cannot write the recording " + path_ + ": " + std::strerror(writeError_);
         return false;

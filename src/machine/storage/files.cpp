@@ -124,6 +124,14 @@ std::string replaceFile(const std::string& path, std::string_view bytes, mode_t 
     return {};
 }
 
+std::string writeWholeFile(const std::string& path, std::string_view bytes, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) return failure("cannot create", path, errno);
+    int error = writeAll(fd, bytes) ? 0 : errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    return error ? failure("cannot write", path, error) : std::string();
+}
+
 std::string makeDirectories(const std::string& path, mode_t mode) {
     // The missing ones, from the first that is not there down to `path`.
     std::vector<fs::path> missing;

@@ -40,6 +40,12 @@ bool syncDirectory(int dirFd);
 // as it was.
 std::string replaceFile(const std::string& path, std::string_view bytes, mode_t mode);
 
+// Creates (or truncates) `path` and writes every byte, as any program's
+// output file: a link is followed, nothing is synced. Returns what went
+// wrong ("cannot create PATH: reason", "cannot write PATH: reason"), or an
+// empty string.
+std::string writeWholeFile(const std::string& path, std::string_view bytes, mode_t mode);
+
 // Creates the directory and every missing parent with `mode`, each synced
 // into its parent up to the first that was already there, so that a file
 // saved in it lasts. Returns what went wrong, or an empty string.
