@@ -346,6 +346,8 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
     within("loads beside two savers", [&] {
         MachineIn copy(dir.path());
         Machine& m = copy.m;
+        // From the first save on: a busy machine may start the savers late.
+        while (!fs::exists(dir / "game7.obj")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (int i = 0; i < 60; ++i) try {
                 std::array<std::string, 2> pair = m.readFilePair("game7.sav", "game7.obj");
                 m.openTextBytes("game7.sav", std::move(pair[0]));
@@ -356,7 +358,7 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
                 m.openTextBytes("game7.obj", std::move(pair[1]));
                 EXPECT_EQ(m.readText(), sav);
                 ++loads;
-            } catch (const MachineFailure&) {  // before the first save
+            } catch (const MachineFailure&) {  // the savers held the lock too long
             }
     });
     stop = true;

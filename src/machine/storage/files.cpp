@@ -90,7 +90,10 @@ FileRead readOpenFile(int fd, std::size_t cap, std::string& out) {
 
 FileRead readPlainFile(const std::string& path, std::size_t cap, std::string& out) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return readFailureOf(errno);
+    if (fd < 0) {
+        out.clear();
+        return readFailureOf(errno);
+    }
     return readOpenFile(fd, cap, out);
 }
 

@@ -17,8 +17,9 @@ namespace rozed {
 // denied: the file is there, but this user may not read it.
 enum class FileRead { ok, missing, notAFile, tooLarge, denied, failed };
 
-// The whole file, if it is a regular file of at most `cap` bytes; a FIFO is
-// never waited on. Links are followed: the data may be installed as links.
+// The whole file, if it is a regular file of at most `cap` bytes (else `out`
+// is empty); a FIFO is never waited on. Links are followed: the data may be
+// installed as links.
 FileRead readPlainFile(const std::string& path, std::size_t cap, std::string& out);
 // The same for a descriptor opened by the caller, which is closed either way.
 FileRead readOpenFile(int fd, std::size_t cap, std::string& out);
