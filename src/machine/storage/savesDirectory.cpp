@@ -146,7 +146,10 @@ SavesDirectory::LockFile SavesDirectory::tryLockFile() {
             breakStaleLock();
             break;
         case Owner::torn:
-            if (inode != tornInode_) tornInode_ = inode, tornSightings_ = 0;
+            if (inode != tornInode_) {
+                tornInode_ = inode;
+                tornSightings_ = 0;
+            }
             if (++tornSightings_ >= tornLockSightings) breakStaleLock();
             break;
     }
