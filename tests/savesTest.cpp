@@ -269,6 +269,24 @@ TEST(SavedGames, ACommitRecordThatIsNoRecordIsSetAsideByTheNextSave) {
     }
 }
 
+// A pair read at once still fails as the game reads it, file by file: a
+// .obj that is missing or damaged fails the load after the .sav's values
+// are in, as a file that ends early does.
+TEST(SavedGames, APairIsReadAtOnceButFailsWhereTheLoadReachesItsFault) {
+    const fs::path fixtures = fs::path(ROZED_SOURCE_DIR) / "tests/fixtures";
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "no game7.obj" : "a damaged game7.obj");
+        DataCopy data;
+        fs::copy_file(fixtures / "game8.sav", data.path() / "game7.sav");
+        if (!missing) writeFile(data.path() / "game7.obj", "\"not an object\"\r\n");
+        Scenario load;
+        load.play("{space} 3 Hero {enter} 1 7 {enter}", {programStart}, data.path());
+        EXPECT_NE(load.transcript.find("load failed..."), std::string::npos);
+        EXPECT_EQ(load.s().money, 40);  // game 8's, read before the fault
+        EXPECT_EQ(load.s().armour, "Chain Mail");
+    }
+}
+
 // The data directory may be installed as links; a FIFO there is refused at once.
 TEST(Files, DataFilesMayBeLinksButAFifoAmongThemIsNeverWaitedOn) {
     ScratchDirectory data, elsewhere;
@@ -349,7 +367,7 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
         // From the first save on: a busy machine may start the savers late.
         while (!fs::exists(dir / "game7.obj")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (int i = 0; i < 60; ++i) try {
-                std::array<std::string, 2> pair = m.readFilePair("game7.sav", "game7.obj");
+                auto pair = m.readFilePair("game7.sav", "game7.obj");
                 m.openTextBytes("game7.sav", std::move(pair[0]));
                 const std::string sav = m.readText();
                 // The game reads the values of one file before it opens the

@@ -112,10 +112,16 @@ public:
     // Both files of a saved game's pair (all of one stem), read together
     // under the saves directory's lock, after a save cut short is finished:
     // no save by another copy of the game comes between the two reads.
-    // Throws MachineFailure when either cannot be read.
-    std::array<std::string, 2> readFilePair(std::string_view first, std::string_view second);
-    // Opens bytes already read (a file of a pair) as the text file `name`.
-    void openTextBytes(std::string_view name, std::string bytes);
+    // Throws MachineFailure when the pair cannot be settled; a file that
+    // cannot be read carries its fault to its openTextBytes.
+    struct ReadFile {
+        std::string bytes;
+        std::string_view fault;  // empty when the file was read
+    };
+    std::array<ReadFile, 2> readFilePair(std::string_view first, std::string_view second);
+    // Opens a file read before (one of a pair) as the text file `name`, as
+    // openTextFile would have opened it.
+    void openTextBytes(std::string_view name, ReadFile file);
     std::string readText();
     double readNumber();
     void writeRecord(std::initializer_list<RecordValue> values);

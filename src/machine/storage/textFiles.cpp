@@ -47,17 +47,18 @@ bool Machine::isUnsafeFileName(std::string_view name) {
     return false;
 }
 
-std::array<std::string, 2> Machine::readFilePair(std::string_view first, std::string_view second) {
+std::array<Machine::ReadFile, 2> Machine::readFilePair(std::string_view first, std::string_view second) {
     closeTextFile();
-    for (std::string_view name : {first, second})
-        if (isUnsafeFileName(name) || !isSavedGameFile(name)) fail(name, "not a file name of a saved game");
+    for (std::string_view name : {first, second}) {
+        if (isUnsafeFileName(name)) fail(name, "not a file name of the current directory");
+        if (!isSavedGameFile(name)) fail(name, "not a file of a saved game");
+    }
     if (stemOf(first) != stemOf(second) || first == second) fail(second, "not the other file of " + std::string(first));
     const std::array<std::string, 2> names{std::string(first), std::string(second)};
     std::array<SavesDirectory::Found, 2> found;
     SavesDirectory(places_.saves, SavesDirectory::Use::loading).readSettled(stemOf(first), names, found);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (const std::string_view fault = readFault(found[i].result); !fault.empty()) fail(names[i], fault);
-    return {std::move(found[0].bytes), std::move(found[1].bytes)};
+    return {ReadFile{std::move(found[0].bytes), readFault(found[0].result)},
+            ReadFile{std::move(found[1].bytes), readFault(found[1].result)}};
 }
 
 void Machine::openTextFile(std::string_view name, bool forWriting) {
@@ -84,11 +85,12 @@ void Machine::openTextFile(std::string_view name, bool forWriting) {
     file_.open = true;
 }
 
-void Machine::openTextBytes(std::string_view name, std::string bytes) {
+void Machine::openTextBytes(std::string_view name, ReadFile file) {
     closeTextFile();
+    if (!file.fault.empty()) fail(name, file.fault);
     file_.name = std::string(name);
     file_.forWriting = false;
-    file_.contents = std::move(bytes);
+    file_.contents = std::move(file.bytes);
     startReading();
     file_.open = true;
 }
