@@ -114,14 +114,14 @@ public:
     // no save by another copy of the game comes between the two reads.
     // Throws MachineFailure when the pair cannot be settled; a file that
     // cannot be read carries its fault to its openTextBytes.
-    struct ReadFile {
+    struct PairFile {
         std::string bytes;
         std::string_view fault;  // empty when the file was read
     };
-    std::array<ReadFile, 2> readFilePair(std::string_view first, std::string_view second);
+    std::array<PairFile, 2> readFilePair(std::string_view first, std::string_view second);
     // Opens a file read before (one of a pair) as the text file `name`, as
     // openTextFile would have opened it.
-    void openTextBytes(std::string_view name, ReadFile file);
+    void openTextBytes(std::string_view name, PairFile file);
     std::string readText();
     double readNumber();
     void writeRecord(std::initializer_list<RecordValue> values);

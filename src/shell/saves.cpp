@@ -102,7 +102,7 @@ void readSavedGame(Game& g, const std::string& number) {
     Machine& m = g.m;
     GameState& s = g.s;
     const std::string sav = saveFileName(number), obj = objectFileName(number);
-    std::array<Machine::ReadFile, 2> pair = m.readFilePair(sav, obj);
+    std::array<Machine::PairFile, 2> pair = m.readFilePair(sav, obj);
     m.openTextBytes(sav, std::move(pair[0]));
     const int location = place(wholeNumber(m, sav, 1, 115));
     if (!findPlaceRow(location)) damaged(sav);

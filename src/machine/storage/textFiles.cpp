@@ -47,7 +47,7 @@ bool Machine::isUnsafeFileName(std::string_view name) {
     return false;
 }
 
-std::array<Machine::ReadFile, 2> Machine::readFilePair(std::string_view first, std::string_view second) {
+std::array<Machine::PairFile, 2> Machine::readFilePair(std::string_view first, std::string_view second) {
     closeTextFile();
     for (std::string_view name : {first, second}) {
         if (isUnsafeFileName(name)) fail(name, "not a file name of the current directory");
@@ -57,8 +57,8 @@ std::array<Machine::ReadFile, 2> Machine::readFilePair(std::string_view first, s
     const std::array<std::string, 2> names{std::string(first), std::string(second)};
     std::array<SavesDirectory::Found, 2> found;
     SavesDirectory(places_.saves, SavesDirectory::Use::loading).readSettled(stemOf(first), names, found);
-    return {ReadFile{std::move(found[0].bytes), readFault(found[0].result)},
-            ReadFile{std::move(found[1].bytes), readFault(found[1].result)}};
+    return {PairFile{std::move(found[0].bytes), readFault(found[0].result)},
+            PairFile{std::move(found[1].bytes), readFault(found[1].result)}};
 }
 
 void Machine::openTextFile(std::string_view name, bool forWriting) {
@@ -85,7 +85,7 @@ void Machine::openTextFile(std::string_view name, bool forWriting) {
     file_.open = true;
 }
 
-void Machine::openTextBytes(std::string_view name, ReadFile file) {
+void Machine::openTextBytes(std::string_view name, PairFile file) {
     closeTextFile();
     if (!file.fault.empty()) fail(name, file.fault);
     file_.name = std::string(name);
