@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     put(dir / "game1.obj.1.tmp", newObj);
     put(dir / "game1.commit", bytes);
     try {
-        rozed::SavesDirectory saves(dir);
+        rozed::SavesDirectory saves(dir, rozed::SavesDirectory::Use::saving);
         if (saves.settle("game1") == rozed::SavesDirectory::Settled::broken) return 0;
     } catch (const rozed::MachineFailure&) {
         return 0;

@@ -70,9 +70,12 @@ if(ROZED_SDL)
   install(TARGETS rozed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The data directory may also hold what a player made in the build tree
   # (saved games, screenshots): those stay behind.
+  include(${CMAKE_CURRENT_LIST_DIR}/../cmake/savedGameFiles.cmake)
+  list(GET ROZED_SAVED_GAME_GLOBS 0 _heroFiles)
+  list(GET ROZED_SAVED_GAME_GLOBS 1 _objectFiles)
   install(DIRECTORY ${DATA_DIR}/ DESTINATION ${ROZED_INSTALL_DATADIR}
-          PATTERN "game*.sav" EXCLUDE PATTERN "game*.obj" EXCLUDE PATTERN "game*.commit" EXCLUDE
-          PATTERN "*.png" EXCLUDE PATTERN "*.lock" EXCLUDE)
+          PATTERN "${_heroFiles}" EXCLUDE PATTERN "${_objectFiles}" EXCLUDE PATTERN "${ROZED_SAVED_GAME_PREFIX}*.commit" EXCLUDE
+          PATTERN "*.png" EXCLUDE PATTERN "*.lock" EXCLUDE PATTERN "*.lock.break" EXCLUDE)
   # The menu entry and the man page name the installed program and data:
   # written when installing, for the prefix given then.
   set(INSTALLED_DIR ${CMAKE_BINARY_DIR}/installed)

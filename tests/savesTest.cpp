@@ -171,7 +171,7 @@ TEST(SavesDirectory, ASaveCutShortAnywhereEndsInTheOldPairOrTheNew) {
         if (!c.savTemporary.empty()) writeFile(dir / "game7.sav.42.tmp", c.savTemporary);
         if (!c.objTemporary.empty()) writeFile(dir / "game7.obj.42.tmp", c.objTemporary);
         if (!c.commit.empty()) writeFile(dir / "game7.commit", c.commit);
-        SavesDirectory saves(dir.path());
+        SavesDirectory saves(dir.path(), SavesDirectory::Use::saving);
         const SavesDirectory::Settled settled = saves.settle("game7");
         EXPECT_EQ(settled == SavesDirectory::Settled::broken, c.ends == Ends::broken);
         if (c.ends == Ends::broken) continue;
@@ -237,21 +237,54 @@ TEST(SavedGames, PlantedLinksAndFifosAreNeitherFollowedNorWaitedOn) {
         }
 }
 
-TEST(SavedGames, ACommitRecordInTheWayOfTheSaveFailsItAndLeavesTheOldPair) {
-    DataCopy data;
+// A game7.commit that is no record a save wrote never keeps the number stuck:
+// the load reads the pair as it stands, and the next save sets the thing
+// aside and saves.
+TEST(SavedGames, ACommitRecordThatIsNoRecordIsSetAsideByTheNextSave) {
     const fs::path fixtures = fs::path(ROZED_SOURCE_DIR) / "tests/fixtures";
-    fs::copy_file(fixtures / "game8.sav", data.path() / "game7.sav");
-    fs::copy_file(fixtures / "game8.obj", data.path() / "game7.obj");
-    fs::create_directories(data.path() / "game7.commit" / "inside");
-    Scenario save;
-    save.play("{space} 3 Hero {enter} 2 7 {enter}", {programStart}, data.path());
-    EXPECT_NE(save.transcript.find("save failed..."), std::string::npos);
-    EXPECT_EQ(readFile(data.path() / "game7.sav"), readFile(fixtures / "game8.sav"));
-    for (const auto& entry : fs::directory_iterator(data.path()))
-        EXPECT_FALSE(isTemporaryOf(entry.path().filename().string(), "game7")) << entry.path();
-    Scenario load;
-    load.play("{space} 4 7 {enter}", {programStart}, data.path());
-    EXPECT_EQ(load.transcript.find("load failed..."), std::string::npos);
+    const std::function<void(const fs::path&)> plant[] = {
+        [](const fs::path& p) { fs::create_directories(p / "inside"); },
+        [](const fs::path& p) { fs::create_directory(p); },
+        [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+        [](const fs::path& p) { writeFile(p, "rozed commit record\ngame7\n"); },
+    };
+    for (std::size_t k = 0; k < std::size(plant); ++k) {
+        SCOPED_TRACE("planted record " + std::to_string(k));
+        DataCopy data;
+        fs::copy_file(fixtures / "game8.sav", data.path() / "game7.sav");
+        fs::copy_file(fixtures / "game8.obj", data.path() / "game7.obj");
+        plant[k](data.path() / "game7.commit");
+        Scenario before;
+        within("a load beside it", [&] { before.play("{space} 4 7 {enter}", {programStart}, data.path()); });
+        EXPECT_EQ(before.transcript.find("load failed..."), std::string::npos);
+        Scenario save;
+        within("a save beside it",
+               [&] { save.play("{space} 3 Hero {enter} 2 7 {enter} no {enter}", {programStart}, data.path()); });
+        EXPECT_NE(save.transcript.find("saved..."), std::string::npos);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(data.path() / "game7.commit")));
+        Scenario load;
+        load.play("{space} 4 7 {enter}", {programStart}, data.path());
+        EXPECT_EQ(load.transcript.find("load failed..."), std::string::npos);
+        EXPECT_EQ(load.s().playerName, "Hero");
+    }
+}
+
+// A pair read at once still fails as the game reads it, file by file: a
+// .obj that is missing or damaged fails the load after the .sav's values
+// are in, as a file that ends early does.
+TEST(SavedGames, APairIsReadAtOnceButFailsWhereTheLoadReachesItsFault) {
+    const fs::path fixtures = fs::path(ROZED_SOURCE_DIR) / "tests/fixtures";
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "no game7.obj" : "a damaged game7.obj");
+        DataCopy data;
+        fs::copy_file(fixtures / "game8.sav", data.path() / "game7.sav");
+        if (!missing) writeFile(data.path() / "game7.obj", "\"not an object\"\r\n");
+        Scenario load;
+        load.play("{space} 3 Hero {enter} 1 7 {enter}", {programStart}, data.path());
+        EXPECT_NE(load.transcript.find("load failed..."), std::string::npos);
+        EXPECT_EQ(load.s().money, 40);  // game 8's, read before the fault
+        EXPECT_EQ(load.s().armour, "Chain Mail");
+    }
 }
 
 // The data directory may be installed as links; a FIFO there is refused at once.
@@ -331,16 +364,19 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
     within("loads beside two savers", [&] {
         MachineIn copy(dir.path());
         Machine& m = copy.m;
+        // From the first save on: a busy machine may start the savers late.
+        while (!fs::exists(dir / "game7.obj")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (int i = 0; i < 60; ++i) try {
-                m.openTextFile("game7.sav", false);
+                auto pair = m.readFilePair("game7.sav", "game7.obj");
+                m.openTextBytes("game7.sav", std::move(pair[0]));
                 const std::string sav = m.readText();
                 // The game reads the values of one file before it opens the
                 // other: time enough for a save to come between them.
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                m.openTextFile("game7.obj", false);
+                m.openTextBytes("game7.obj", std::move(pair[1]));
                 EXPECT_EQ(m.readText(), sav);
                 ++loads;
-            } catch (const MachineFailure&) {  // before the first save
+            } catch (const MachineFailure&) {  // the savers held the lock too long
             }
     });
     stop = true;

@@ -1,13 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "paths.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+
+#include "machine/storage/files.h"
 
 namespace rozed {
 
@@ -21,10 +17,6 @@ fs::path baseDirectory(const char* variable, const char* besideHome) {
     if (const char* home = std::getenv("HOME"); home && home[0] == '/')
         return fs::path(home) / besideHome / applicationDirectoryName;
     return {};
-}
-
-std::string failure(const std::string& what, const fs::path& path, int error) {
-    return what + " " + path.string() + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -50,46 +42,10 @@ bool holdsGameData(const fs::path& dir) {
 fs::path userDataDirectory() { return baseDirectory("XDG_DATA_HOME", ".local/share"); }
 fs::path userConfigDirectory() { return baseDirectory("XDG_CONFIG_HOME", ".config"); }
 
-ErrorMessage makePrivateDirectory(const fs::path& dir) {
-    std::error_code ec;
-    if (fs::is_directory(dir, ec)) return {};
-    if (dir.has_parent_path() && dir.parent_path() != dir) {
-        if (std::string error = makePrivateDirectory(dir.parent_path()); !error.empty()) return error;
-    }
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return failure("cannot create the directory", dir, errno);
-    if (!fs::is_directory(dir, ec)) return "cannot use " + dir.string() + ": it is not a directory";
-    return {};
-}
+ErrorMessage makePrivateDirectory(const fs::path& dir) { return makeDirectories(dir, 0700); }
 
 ErrorMessage writeFileAtomically(const fs::path& path, const std::string& contents) {
-    const fs::path temp = path.string() + "." + std::to_string(::getpid()) + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return failure("cannot create", temp, errno);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < contents.size()) {
-        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(temp.c_str());
-        return failure("cannot write", path, error);
-    }
-    // The rename lasts only once the directory itself is on the disk.
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return {};
+    return replaceFile(path, contents, 0600);
 }
 
 }  // namespace rozed

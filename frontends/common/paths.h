@@ -29,11 +29,11 @@ std::filesystem::path userDataDirectory();
 std::filesystem::path userConfigDirectory();
 
 // Creates the directory and any missing parents with mode 0700 (others
-// keep out of saved games).
+// keep out of saved games), each made to last in its parent.
 ErrorMessage makePrivateDirectory(const std::filesystem::path& dir);
 
 // Replaces `path` by `contents` in one step: a fresh file beside it, synced,
-// then renamed over it.
+// then renamed over it (machine/storage/files.h).
 ErrorMessage writeFileAtomically(const std::filesystem::path& path, const std::string& contents);
 
 }  // namespace rozed

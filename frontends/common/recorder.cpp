@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "recorder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,8 +11,10 @@
 #include <algorithm>
 
 #include "machine/machine.h"
+#include "keyScript.h"
 #include "machine/storage/commitRecord.h"
-#include "machine/storage/savesDirectory.h"
+#include "machine/storage/files.h"
+#include "machine/savedGameFiles.h"
 
 namespace rozed {
 
@@ -22,15 +26,15 @@ bool isTypedCharacter(KeyValue key) { return key.text().size() == 1 && (key.isCh
 }  // namespace
 
 KeyRecorder::~KeyRecorder() {
-    if (file_) (void)finish();
+    if (fd_ >= 0) (void)finish();
 }
 
 ErrorMessage KeyRecorder::open(const std::string& path, std::string_view program) {
-    file_.reset(std::fopen(path.c_str(), "w"));
-    if (!file_) return "cannot create the recording " + path + ": " + std::strerror(errno);
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) return "cannot create the recording " + path + ": " + std::strerror(errno);
     path_ = path;
     struct stat st {};
-    seekable_ = ::fstat(::fileno(file_.get()), &st) == 0 && S_ISREG(st.st_mode);
+    seekable_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
     write("# A game of Rozed Evoruzod recorded by " + std::string(program) +
           ". Replay it with: rozed-headless --data DIR --keys FILE\n");
     lineLength_ = 0;
@@ -38,10 +42,9 @@ ErrorMessage KeyRecorder::open(const std::string& path, std::string_view program
 }
 
 void KeyRecorder::write(const std::string& text) {
-    if (!file_ || writeError_) return;
-    // A recording is most wanted after a crash: keep the file up to date.
-    if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size() || std::fflush(file_.get()) != 0)
-        writeError_ = errno;
+    if (fd_ < 0 || writeError_) return;
+    // A recording is most wanted after a crash: every key goes out at once.
+    if (!writeAll(fd_, text)) writeError_ = errno;
 }
 
 void KeyRecorder::separate(std::size_t tokenSize) {
@@ -83,13 +86,13 @@ std::string KeyRecorder::runToken() const {
 // Puts the run as it stands into the file: a run only grows, so its new
 // token covers the old one wherever that was written.
 void KeyRecorder::writeRun() {
-    if (!seekable_ || !file_ || writeError_) return;
+    if (!seekable_ || fd_ < 0 || writeError_) return;
     const std::string token = runToken();
     if (runStart_ < 0) {
         separate(token.size());
         runLineStart_ = lineLength_;
-        runStart_ = std::ftell(file_.get());
-    } else if (std::fseek(file_.get(), runStart_, SEEK_SET) != 0) {
+        runStart_ = ::lseek(fd_, 0, SEEK_CUR);
+    } else if (::lseek(fd_, runStart_, SEEK_SET) < 0) {
         writeError_ = errno;
         return;
     }
@@ -139,18 +142,20 @@ void KeyRecorder::savedGame(const SavedGameNeed& need) {
     savedGames_.push_back(need);
     endRun();
     if (lineLength_ > 0) write("\n");
-    write("# Saved game " + need.number + " was loaded here: a replay needs game" + need.number + ".sav and game" +
-          need.number + ".obj as they were (--saves DIR).\n");
+    const SavedGameFiles files = savedGameFiles(need.number);
+    write("# Saved game " + need.number + " was loaded here: a replay needs " + files.hero + " and " + files.objects +
+          " as they were (--saves DIR).\n");
     const std::string token = savedGameToken(need);
     write(token);
     lineLength_ = token.size();
 }
 
 ErrorMessage KeyRecorder::finish() {
-    if (!file_) return {};
+    if (fd_ < 0) return {};
     endRun();
     if (lineLength_ > 0) write("\n");
-    if (std::fclose(file_.release()) != 0 && !writeError_) writeError_ = errno;
+    if (::close(fd_) != 0 && !writeError_) writeError_ = errno;
+    fd_ = -1;
     if (writeError_) return "cannot write the recording " + path_ + ": " + std::strerror(writeError_);
     return {};
 }
@@ -163,7 +168,7 @@ std::optional<KeyValue> RecordingHost::nextKey(const Screen& screen) {
 
 void RecordingHost::savedGameRead(std::string_view stem, std::string_view savBytes, std::string_view objBytes) {
     std::string_view number = stem;
-    if (number.starts_with("game")) number.remove_prefix(4);
+    if (number.starts_with(savedGamePrefix)) number.remove_prefix(savedGamePrefix.size());
     recorder_.savedGame({std::string(number), checkOf(savBytes).crc, checkOf(objBytes).crc});
     inner_.savedGameRead(stem, savBytes, objBytes);
 }
@@ -174,12 +179,11 @@ ErrorMessage checkSavedGames(const std::vector<SavedGameNeed>& needs, const std:
         // A later load of a number already checked read what the game saved there since.
         if (std::find(seen.begin(), seen.end(), need.number) != seen.end()) continue;
         seen.push_back(need.number);
-        const std::string pair = "game" + need.number + ".sav and game" + need.number + ".obj";
-        for (const auto& [extension, crc] : {std::pair{".sav", need.savCrc}, std::pair{".obj", need.objCrc}}) {
-            const std::string name = "game" + need.number + extension;
+        const SavedGameFiles files = savedGameFiles(need.number);
+        const std::string pair = files.hero + " and " + files.objects;
+        for (const auto& [name, crc] : {std::pair{files.hero, need.savCrc}, std::pair{files.objects, need.objCrc}}) {
             std::string bytes;
-            const SavesDirectory::Read read = readPlainFile(savesDir / name, maxTextFileBytes, bytes);
-            if (read != SavesDirectory::Read::ok)
+            if (readPlainFile((savesDir / name).string(), maxTextFileBytes, bytes) != FileRead::ok)
                 return "the recording loads saved game " + need.number + ", but " + savesDir.string() +
                        " holds no readable " + name + ": give --saves the directory that holds the player's " + pair;
             if (checkOf(bytes).crc != crc)

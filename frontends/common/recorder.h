@@ -4,9 +4,7 @@
 // found none, written as a key script with the run's random seed, so that
 // the headless driver replays the run to the same screen. It wraps any host.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,10 +41,7 @@ private:
     void separate(std::size_t tokenSize);
     void write(const std::string& text);
 
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    int fd_ = -1;  // written through machine/storage/files.h
     std::string path_;
     int writeError_ = 0;  // the first errno of a failed write
     std::size_t lineLength_ = 0;

@@ -2,10 +2,15 @@
 # Writes the two pages from page/: index.html loading rozed.js (with its
 # .wasm and .data beside it), and rozed.html with everything inside.
 # host.js goes after figures.js, the figures it shares with the C++ hosts.
-# cmake -DPAGE=dir -DBUILT=dir -DOUT=dir -DFIGURES=figures.js -P assemblePages.cmake
+# cmake -DPAGE=dir -DBUILT=dir -DOUT=dir -DFIGURES=figures.js -DSAVED_GAME_PREFIX=..
+#       -DSAVED_GAME_EXTENSIONS=.. -P assemblePages.cmake
 foreach(part page.html page.css host.js bar.js)
   file(READ ${PAGE}/${part} ${part})
 endforeach()
+# The names of a saved game's files, as the game spells them (-DSAVED_GAME_PREFIX,
+# -DSAVED_GAME_EXTENSIONS with a comma between the two).
+string(REPLACE "," "', '" extensions "${SAVED_GAME_EXTENSIONS}")
+string(REPLACE "/*@SAVED_GAME_FILES@*/" "{ prefix: '${SAVED_GAME_PREFIX}', extensions: ['${extensions}'] }" host.js "${host.js}")
 file(READ ${FIGURES} figures)
 string(PREPEND host.js "${figures}")
 # Inlined scripts must not end their own element early.

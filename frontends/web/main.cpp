@@ -50,7 +50,10 @@ int main(int argc, char** argv) {
     auto game = std::make_unique<Game>(machine);
 
     host.onImport([&host] {
-        ImportResult result = importSaves(std::string(importDir), std::string(dataDir), std::string(savesDir));
+        // The browser keeps all of an import or none of it: one sync, once every pair is in.
+        host.holdKeeping(true);
+        ImportResult result = importSaves(std::string(importDir), std::string(dataDir), std::string(savesDir), host);
+        host.holdKeeping(false);
         if (result.imported && !host.savesWritten()) {
             result = {false, true, "Not imported: the browser could not store the saved games."};
         }

@@ -2,14 +2,15 @@
 #include "saveImport.h"
 
 #include <algorithm>
-#include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
-#include "machine/failure.h"
 #include "game/game.h"
+#include "machine/failure.h"
+#include "machine/savedGameFiles.h"
 #include "shell/saves.h"
 
 namespace fs = std::filesystem;
@@ -18,42 +19,13 @@ namespace rozed {
 
 namespace {
 
-constexpr std::string_view savePrefix = "game";
-constexpr std::string_view saveSuffix = ".sav";
-constexpr std::string_view objectSuffix = ".obj";
 // The longest game number the save prompt takes.
 constexpr std::size_t longestNumber = 255;
 
-// A host that answers the save prompts as a player would and counts the
-// saves committed. The durable copy is made once, after every pair is in.
-class AnsweringHost : public Host {
-public:
-    explicit AnsweringHost(std::string answers) : answers_(answers.begin(), answers.end()) {}
-    std::optional<KeyValue> nextKey(const Screen&) override {
-        if (answers_.empty()) throw StopRequest{};
-        const char c = answers_.front();
-        answers_.pop_front();
-        return KeyValue::character(c);
-    }
-    void sound(const Screen&, double, double, double) override {}
-    void pause(const Screen&, double) override {}
-    double timeOfDay() override { return 0; }
-    bool savesWritten() override {
-        ++saves_;
-        return true;
-    }
-    int saves() const { return saves_; }
-
-private:
-    std::deque<char> answers_;
-    int saves_ = 0;
-};
-
 // One pair on its way in: a game of its own, on a machine of its own.
 struct StagedGame {
-    explicit StagedGame(const std::string& n) : number(n), host(n + "\rno\r"), machine(host), game(machine) {}
+    StagedGame(const std::string& n, Host& host) : number(n), machine(host), game(machine) {}
     std::string number;
-    AnsweringHost host;  // types the number at the save prompt, and "no" to quitting
     Machine machine;
     Game game;
 };
@@ -75,20 +47,21 @@ std::string stagedNumbers(const fs::path& staged, std::set<std::string>& numbers
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(staged, ec)) {
         const std::string name = e.path().filename().string();
-        const bool sav = endsWith(name, saveSuffix), obj = endsWith(name, objectSuffix);
-        const std::string number =
-            name.size() > savePrefix.size() + saveSuffix.size()
-                ? name.substr(savePrefix.size(), name.size() - savePrefix.size() - saveSuffix.size())
-                : "";
-        if (!name.starts_with(savePrefix) || !(sav || obj) || !typeableNumber(number) ||
-            Machine::isUnsafeFileName(name) || !Machine::isSavedGameFile(name))
+        const bool sav = endsWith(name, savedGameHeroExtension), obj = endsWith(name, savedGameObjectExtension);
+        const std::size_t extension = sav ? savedGameHeroExtension.size() : savedGameObjectExtension.size();
+        const std::string number = name.size() > savedGamePrefix.size() + extension
+                                       ? name.substr(savedGamePrefix.size(), name.size() - savedGamePrefix.size() - extension)
+                                       : "";
+        if (!name.starts_with(savedGamePrefix) || !(sav || obj) || !typeableNumber(number) ||
+            Machine::isUnsafeFileName(name))
             return name + " is not a file of a saved game";
         halves[number] |= sav ? 1 : 2;
     }
     if (ec) return "the file could not be read";
     for (const auto& [number, half] : halves) {
         if (half != 3)
-            return "game " + number + " lacks its " + std::string(half == 1 ? objectSuffix : saveSuffix) + " file";
+            return "game " + number + " lacks its " +
+                   std::string(half == 1 ? savedGameObjectExtension : savedGameHeroExtension) + " file";
         numbers.insert(number);
     }
     if (numbers.empty()) return "it holds no saved games";
@@ -97,7 +70,7 @@ std::string stagedNumbers(const fs::path& staged, std::set<std::string>& numbers
 
 }  // namespace
 
-ImportResult importSaves(const fs::path& staged, const fs::path& dataDir, const fs::path& savesDir) {
+ImportResult importSaves(const std::string& staged, const std::string& dataDir, const std::string& savesDir, Host& host) {
     std::set<std::string> numbers;
     if (std::string fault = stagedNumbers(staged, numbers); !fault.empty())
         return {false, false, "Not imported: " + fault + "."};
@@ -105,7 +78,7 @@ ImportResult importSaves(const fs::path& staged, const fs::path& dataDir, const 
     // Every pair is read as a load would read it before anything is replaced.
     std::vector<std::unique_ptr<StagedGame>> games;
     for (const std::string& number : numbers) {
-        auto& pair = *games.emplace_back(std::make_unique<StagedGame>(number));
+        auto& pair = *games.emplace_back(std::make_unique<StagedGame>(number, host));
         pair.machine.setFilePlaces({dataDir, staged});
         try {
             readSavedGame(pair.game, number);
@@ -119,12 +92,10 @@ ImportResult importSaves(const fs::path& staged, const fs::path& dataDir, const 
     for (const auto& game : games) {
         game->machine.setFilePlaces({dataDir, savesDir});
         try {
-            saveGame(game->game);
+            writeSavedGame(game->game, game->number);
         } catch (const MachineFailure&) {
-        } catch (const StopRequest&) {
-        }
-        if (game->host.saves() != 1)
             return {false, true, "Not imported: game " + game->number + " could not be saved."};
+        }
         list += (list.empty() ? "" : ", ") + game->number;
     }
     return {true, true,

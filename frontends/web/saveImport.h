@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Importing a player's saved games into the saves directory: every pair is
-// first read by the game's own load rules, and only when all are sound is
-// each saved again by the game's own save, so a bad file replaces nothing.
-#include <filesystem>
+// first read by the game's own load (readSavedGame), and only when all are
+// sound is each written by the game's own save (writeSavedGame), so a bad
+// file replaces nothing.
 #include <string>
+
+#include "machine/host.h"
 
 namespace rozed {
 
@@ -14,11 +16,11 @@ struct ImportResult {
     std::string message;        // for the player: what was imported, or why nothing was
 };
 
-// `staged` holds the files to import, as their names say (gameN.sav and
-// gameN.obj); `dataDir` is the game's data, `savesDir` where saves go. A
-// failure while saving leaves the saves directory partly written: the caller
-// restores it from its durable copy.
-ImportResult importSaves(const std::filesystem::path& staged, const std::filesystem::path& dataDir,
-                         const std::filesystem::path& savesDir);
+// `staged` holds the files to import, as savedGameFiles names them;
+// `dataDir` is the game's data, `savesDir` where saves go, `host` the one
+// the game runs on (each save is kept through it). A failure while saving
+// leaves the saves directory partly written: the caller restores it from
+// its durable copy.
+ImportResult importSaves(const std::string& staged, const std::string& dataDir, const std::string& savesDir, Host& host);
 
 }  // namespace rozed

@@ -100,7 +100,7 @@ void WebHost::frame(const Screen& screen) {
 
 double WebHost::timeOfDay() { return pageTimeOfDay(); }
 
-bool WebHost::savesWritten() { return pageSyncSaves() != 0; }
+bool WebHost::savesWritten() { return keepingHeld_ || pageSyncSaves() != 0; }
 
 bool WebHost::openSaves(const std::string& savesDir) { return pageOpenSaves(savesDir.c_str()) != 0; }
 

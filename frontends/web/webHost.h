@@ -28,6 +28,9 @@ public:
     bool openSaves(const std::string& savesDir);
     // Where the machine writes everything it prints; the page's log reads it.
     std::string& transcript() { return transcript_; }
+    // While held, a save's keeping waits for the next one that is not: an
+    // import's pairs are kept by one sync, all of them or none.
+    void holdKeeping(bool held) { keepingHeld_ = held; }
     // Run at the next wait when the page has a file of saved games to import.
     void onImport(std::function<void()> importer) { importer_ = std::move(importer); }
     // Tells the page the game is over, and why if it failed.
@@ -43,6 +46,7 @@ private:
     std::string transcript_;
     std::size_t logged_ = 0;  // of the transcript, what the page's log has
     std::function<void()> importer_;
+    bool keepingHeld_ = false;
 };
 
 }  // namespace rozed

@@ -7,6 +7,7 @@
 
 #include "machine/failure.h"
 #include "machine/font.h"
+#include "machine/storage/files.h"
 
 namespace rozed {
 
@@ -302,9 +303,9 @@ void Machine::loadPicture(std::string_view fileName, std::span<std::uint8_t> buf
     if (!name.empty() && name.back() == '.') name.pop_back();
     if (isUnsafeFileName(name)) fail(fileName, "not a file name of the current directory");
     std::string bytes;
-    const SavesDirectory::Read read = readPlainFile(pathOf(name), maxPictureFileBytes, bytes);
-    if (read == SavesDirectory::Read::tooLarge) fail(fileName, "too large to be a picture file");
-    if (read != SavesDirectory::Read::ok) fail(fileName, "cannot be opened");
+    const FileRead read = readPlainFile(pathOf(name), maxPictureFileBytes, bytes);
+    if (read == FileRead::tooLarge) fail(fileName, "too large to be a picture file");
+    if (read != FileRead::ok) fail(fileName, "cannot be opened");
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (const std::string_view fault = checkPictureFile(file); !fault.empty()) fail(fileName, fault);
     const std::size_t length = file[5] | (file[6] << 8);

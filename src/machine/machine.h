@@ -7,7 +7,6 @@
 // outside world only through this class and the Host behind it.
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,13 +14,11 @@
 #include <vector>
 
 #include "machine/host.h"
-#include "machine/storage/commitRecord.h"
 #include "machine/image.h"
 #include "machine/items.h"
 #include "machine/key.h"
 #include "machine/music.h"
 #include "machine/random.h"
-#include "machine/storage/savesDirectory.h"
 #include "machine/screen.h"
 
 namespace rozed {
@@ -40,11 +37,13 @@ inline std::uint64_t seedFromTimeOfDay(double seconds) { return static_cast<std:
 // Where the game's files really live. The game names every file as one of
 // its current directory; the machine maps each name to one of two
 // directories: the saves directory holds what the game writes (saved games,
-// ".sav" and ".obj"), the data directory everything else (pictures, pages,
-// data1), read only. An empty path is the current directory.
+// machine/savedGameFiles.h), the data directory everything else (pictures,
+// pages, data1), read only. An empty path is the current directory. The
+// saves directory's transactions are in machine/storage/, which only the
+// machine's own file code includes.
 struct FilePlaces {
-    std::filesystem::path data;
-    std::filesystem::path saves;
+    std::string data;
+    std::string saves;
 };
 
 class Machine {
@@ -105,9 +104,21 @@ public:
     void setFilePlaces(FilePlaces places) { places_ = std::move(places); }
     // Where a file the game names lives: in the saves directory if it is one
     // the game writes (or is being written), else in the data directory.
-    std::filesystem::path pathOf(std::string_view name, bool forWriting = false) const;
-    static bool isSavedGameFile(std::string_view name);
+    std::string pathOf(std::string_view name, bool forWriting = false) const;
     void openTextFile(std::string_view name, bool forWriting);
+    // Both files of a saved game's pair (all of one stem), read together
+    // under the saves directory's lock, after a save cut short is finished:
+    // no save by another copy of the game comes between the two reads.
+    // Throws MachineFailure when the pair cannot be settled; a file that
+    // cannot be read carries its fault to its openTextBytes.
+    struct PairFile {
+        std::string bytes;
+        std::string_view fault;  // empty when the file was read
+    };
+    std::array<PairFile, 2> readFilePair(std::string_view first, std::string_view second);
+    // Opens a file read before (one of a pair) as the text file `name`, as
+    // openTextFile would have opened it.
+    void openTextBytes(std::string_view name, PairFile file);
     std::string readText();
     double readNumber();
     void writeRecord(std::span<const RecordValue> values);
@@ -159,18 +170,8 @@ private:
         std::string name;
         std::string bytes;
     };
-    std::array<PendingWrite, maxCommitFiles> pending_{};
-    std::size_t pendingCount_ = 0;
-    // The other file of a saved game's pair, read with the first under the
-    // directory's lock, so that no save by another copy of the game can come
-    // between the two reads and hand over a mixed pair.
-    struct HeldRead {
-        std::string name;
-        SavesDirectory::Read result;
-        std::string bytes;
-    };
-    std::optional<HeldRead> held_;
-    void readSavedFile(const std::string& name);
+    std::vector<PendingWrite> pending_;
+    void startReading();
     // The stems this machine has saved: a later load of one reads what the
     // run itself wrote, which a replay writes again.
     std::vector<std::string> savedStems_;

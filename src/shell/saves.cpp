@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "machine/failure.h"
+#include "machine/savedGameFiles.h"
 #include "shell/shell.h"
 #include "world/mainLoop.h"
 #include "world/placeTable.h"
@@ -27,11 +28,11 @@ void checkGameNumber(const std::string& number) {
 }
 std::string saveFileName(const std::string& number) {
     checkGameNumber(number);
-    return "game" + number + ".sav";
+    return savedGameFiles(number).hero;
 }
 std::string objectFileName(const std::string& number) {
     checkGameNumber(number);
-    return "game" + number + ".obj";
+    return savedGameFiles(number).objects;
 }
 
 // A load chosen from the main menu has no place to fall back on: it goes back
@@ -127,13 +128,7 @@ void readRecord(Machine& m, GameState& s, SavedIn record, const std::string& fil
         s);
 }
 
-void printEmptyLines(Machine& m, int count) {
-    for (int i = 0; i < count; ++i) m.printText("", true);
-}
-
-}  // namespace
-
-void writeSavedGame(Game& g, const std::string& number) {
+void writePair(Game& g, const std::string& number) {
     Machine& m = g.m;
     m.openTextFile(saveFileName(number), true);
     m.writeRecord(recordOf(g.s, SavedIn::gameRecord));
@@ -145,15 +140,31 @@ void writeSavedGame(Game& g, const std::string& number) {
     m.commitWrites();
 }
 
+void printEmptyLines(Machine& m, int count) {
+    for (int i = 0; i < count; ++i) m.printText("", true);
+}
+
+}  // namespace
+
 void readSavedGame(Game& g, const std::string& number) {
     Machine& m = g.m;
     const std::string sav = saveFileName(number), obj = objectFileName(number);
-    m.openTextFile(sav, false);
+    std::array<Machine::PairFile, 2> pair = m.readFilePair(sav, obj);
+    m.openTextBytes(sav, std::move(pair[0]));
     readRecord(m, g.s, SavedIn::gameRecord, sav);
     m.closeTextFile();
-    m.openTextFile(obj, false);
+    m.openTextBytes(obj, std::move(pair[1]));
     readRecord(m, g.s, SavedIn::objectRecord, obj);
     m.closeTextFile();
+}
+
+void writeSavedGame(Game& g, const std::string& number) {
+    try {
+        writePair(g, number);
+    } catch (const MachineFailure&) {
+        g.m.discardWrites();  // nothing was replaced
+        throw;
+    }
 }
 
 Next loadGame(Game& g) {
@@ -181,7 +192,6 @@ Next saveGame(Game& g) {
         writeSavedGame(g, number);
     } catch (const MachineFailure&) {
         // Nothing was replaced and nothing in the game changed.
-        m.discardWrites();
         m.printText("save failed...", true);
         return mainLoop;
     }

@@ -11,12 +11,17 @@ Next loadGame(Game& g);
 Next saveGame(Game& g);
 Next deathSequence(Game& g);
 Next deathMenu(Game& g);
-// Reads the pair of the game number into the state by the load's rules: each
-// value checked as it is read, the values before a bad one kept. Throws
-// MachineFailure when the pair is missing, damaged or half-saved.
+// A saved game is the pair of files savedGameFiles(number) names
+// (machine/savedGameFiles.h); these two are the only code that reads or
+// writes one.
+// Reads the pair of the game number into the state by the load's rules (one
+// readFilePair, so both files come from one save): each value checked as it
+// is read, the values before a bad one kept. Throws MachineFailure when the
+// pair is missing, damaged or half-saved.
 void readSavedGame(Game& g, const std::string& number);
-// Writes the state's pair for the game number, replacing the old pair only
-// once both files are whole. Throws MachineFailure when it cannot.
+// Writes the state as the pair of the game number, replacing the old pair
+// as one and making it last (the host keeps it where its storage lives).
+// Throws MachineFailure when the old pair still stands: nothing changed.
 void writeSavedGame(Game& g, const std::string& number);
 
 }  // namespace rozed

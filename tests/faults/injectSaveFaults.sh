@@ -10,6 +10,17 @@
 # run with each of its calls killed or failed in turn, and the load after it
 # must find the new pair.
 #
+# Then the cases where nothing may be written, or no flock can be had:
+# - two copies saving game 7 at once with flock failing ENOLCK (a lockless
+#   network mount), the first held at one of its calls while the second
+#   starts, 100 rounds: the pair left is always one copy's, never mixed;
+# - the commit point's double fault, the sync after the record's rename
+#   failing EIO and every unlink (and the moves) then failing EROFS: the
+#   message and the next load agree with docs/faithfulness.md;
+# - a read-only directory holding a save cut short, and a game7.commit that
+#   is a directory or cannot be read: the load decides from what it reads,
+#   and the next save and load leave nothing stuck.
+#
 #   injectSaveFaults.sh HEADLESS DATA_DIR FIXTURES_DIR
 set -uo pipefail
 headless=$1 data=$2 fixtures=$3
@@ -201,4 +212,286 @@ if [ $failures -ne 0 ]; then
     exit 1
 fi
 echo "and $loadRuns runs of a load finishing a killed save, each with one call killed or failed: all ended in the new pair"
+
+# ---- no flock: two copies at once ----
+# The first copy loads game 8 and saves it as 7, the second starts a new
+# game and saves that as 7; game 7 holds neither before. Each pair differs
+# from the other in both files, so a mix shows.
+first_keys='{space} 4 8 {enter} 2 7 {enter} no {enter}'
+hero_keys='{space} 3 Hero {enter} 2 7 {enter} no {enter}'
+both() {
+    rm -rf "$work/d"
+    cp -r "$data" "$work/d"
+    cp "$fixtures/game8.sav" "$fixtures/game8.obj" "$work/d/"
+    printf 'neither\r\n' > "$work/d/game7.sav"
+    printf 'neither\r\n' > "$work/d/game7.obj"
+}
+both
+timeout 20 "$headless" --data "$work/d" --type "$hero_keys" > /dev/null 2>&1
+cp "$work/d/game7.sav" "$work/hero.sav"
+cp "$work/d/game7.obj" "$work/hero.obj"
+printf 'neither\r\n' > "$work/neither.sav"
+cp "$work/neither.sav" "$work/neither.obj"
+# Which openat of each copy creates its first temporary.
+temporaryCreate() {
+    both
+    strace -f -o "$work/lockTrace" "$headless" --data "$work/d" --type "$1" > /dev/null 2>&1
+    sed 's/^[0-9]* *//' "$work/lockTrace" | grep '^openat(' | grep -n 'game7\.sav\.[0-9]*\.tmp", O_WRONLY|O_CREAT' |
+        head -1 | cut -d: -f1
+}
+firstCreate=$(temporaryCreate "$first_keys")
+heroCreate=$(temporaryCreate "$hero_keys")
+both
+strace -f -o "$work/lockTrace" "$headless" --data "$work/d" --type "$first_keys" > /dev/null 2>&1
+find_points "$work/lockTrace" > "$work/firstPoints"
+
+# Whose pair game 7 is on disk: neither's, the first's (game 8's), the
+# second's (the hero's), or a mix.
+whose_pair() {
+    local f
+    for f in neither:"$work/neither" first:"$fixtures/game8" second:"$work/hero"; do
+        if cmp -s "$work/d/game7.sav" "${f#*:}.sav" && cmp -s "$work/d/game7.obj" "${f#*:}.obj"; then
+            echo "${f%%:*}"
+            return
+        fi
+    done
+    echo mixed
+}
+said() {
+    if grep -q "^saved\.\.\.$" "$1" 2> /dev/null; then echo saved
+    elif grep -q "^save failed\.\.\.$" "$1" 2> /dev/null; then echo failed
+    else echo "no message"; fi
+}
+
+lockFailures=0
+declare -A lockResults
+# Runs the two copies: two_copies LABEL FIRST_FAULTS SECOND_DELAY SECOND_FAULTS
+two_copies() {
+    local label=$1 firstFaults=$2 secondDelay=$3 secondFaults=$4
+    both
+    rm -f "$work/first.txt" "$work/second.txt"
+    # shellcheck disable=SC2086
+    { timeout 20 strace -f -o /dev/null -e inject=flock:error=ENOLCK $firstFaults \
+        "$headless" --data "$work/d" --type "$first_keys" --transcript "$work/first.txt" > /dev/null 2>&1; } 2> /dev/null &
+    local first=$!
+    sleep "$secondDelay"
+    # shellcheck disable=SC2086
+    { timeout 20 strace -f -o /dev/null -e trace=flock,openat -e inject=flock:error=ENOLCK $secondFaults \
+        "$headless" --data "$work/d" --type "$hero_keys" --transcript "$work/second.txt" > /dev/null 2>&1; } 2> /dev/null
+    wait $first
+    local firstSaid secondSaid pair ok=no
+    firstSaid=$(said "$work/first.txt") secondSaid=$(said "$work/second.txt") pair=$(whose_pair)
+    case "$firstSaid/$secondSaid/$pair" in
+        saved/saved/first | saved/saved/second | saved/failed/first | failed/saved/second | failed/failed/neither) ok=yes ;;
+    esac
+    [ -e "$work/d/saves.lock" ] && ok="no (the lock file was left behind)"
+    lockResults["$label: $firstSaid/$secondSaid/$pair"]=$((${lockResults["$label: $firstSaid/$secondSaid/$pair"]:-0} + 1))
+    if [ "$ok" != yes ]; then
+        echo "FAULT: without flock, $label: first $firstSaid, second $secondSaid, the pair: $pair $ok"
+        lockFailures=$((lockFailures + 1))
+    fi
+}
+# The interleaving that mixes the pair when nothing locks: both copies
+# settle game 7 and clear its leftovers before either writes; the first
+# then commits and moves its .sav, and stops before its .obj while the
+# second commits whole; then the first moves its .obj. With the lock the
+# second waits for the first instead.
+lockRounds=100
+for ((round = 0; round < lockRounds; ++round)); do
+    two_copies "the forced interleaving" \
+        "-e inject=openat:delay_enter=300000:when=$firstCreate -e inject=renameat:delay_enter=400000:when=3" \
+        "0.$((5 + round % 10))" "-e inject=openat:delay_enter=350000:when=$heroCreate"
+done
+# And the first held for 0.4 s at each call of its save in turn.
+heldRounds=0
+while read -r pauseCall pauseWhen; do
+    two_copies "the first held at one call" "-e inject=$pauseCall:delay_enter=400000:when=$pauseWhen" 0.1 ""
+    heldRounds=$((heldRounds + 1))
+done < "$work/firstPoints"
+echo "without flock (ENOLCK), two copies saving game 7 at once: $lockRounds rounds of the forced interleaving, $heldRounds with the first held at one of its calls"
+for k in "${!lockResults[@]}"; do echo "  ${lockResults[$k]} rounds, $k (first/second said, the pair left)"; done
+failures=$((failures + lockFailures))
+
+# ---- the commit point's double fault ----
+# Which fsync of the clean save is the one after the record's rename.
+commitSync=$(awk '{ sub(/^[0-9]+ +/, "") } /^fsync\(/ { ++n; if (after) { print n; exit } }
+    /^renameat\(.*"game7\.commit\.[0-9]+\.tmp", .*"game7\.commit"\)/ { after = 1 }' "$work/trace")
+doubleFault() {  # what else fails once the sync has failed: EXPECTED_MESSAGE EXPECTED_PAIR STRACE_ARGS...
+    local wantSaid=$1 wantPair=$2
+    shift 2
+    fresh
+    rm -f "$work/save.txt"
+    { timeout 20 strace -f -o /dev/null -e trace=fsync,unlinkat,renameat -e inject="fsync:error=EIO:when=$commitSync" "$@" \
+        "$headless" --data "$work/d" --type "$save_keys" --transcript "$work/save.txt" > /dev/null 2>&1; } 2> /dev/null
+    local gotSaid gotPair rest
+    gotSaid=$(said "$work/save.txt")
+    gotPair=$(loaded_pair)
+    rest=$(left_over)
+    printf '  %-44s said %-8s the next load: %s%s\n' "${label:-}" "$gotSaid" "$gotPair" "${rest:+, left $rest}"
+    if [ "$gotSaid/$gotPair" != "$wantSaid/$wantPair" ] || [ -n "$rest" ]; then
+        echo "FAULT: the double fault ($label) should say $wantSaid and load $wantPair"
+        failures=$((failures + 1))
+    fi
+}
+echo "the sync after the record's rename (fsync call $commitSync) fails with EIO, and then:"
+label="the undo works" doubleFault failed old
+label="every unlink fails EROFS" doubleFault saved new -e inject=unlinkat:error=EROFS
+label="every unlink and every move fails EROFS" doubleFault saved new -e inject=unlinkat:error=EROFS \
+    -e inject="renameat:error=EROFS:when=2+"
+
+# ---- loads that cannot write ----
+# The directory made read-only by a read-only bind mount where this may be
+# done, else by EROFS for every call that would change it.
+if unshare -m sh -c 'mount --bind -o ro "$1" "$1"' sh "$work" 2> /dev/null; then
+    readOnly="a read-only bind mount"
+    read_only() {
+        local tracer=()
+        [ -n "${noFlock:-}" ] && tracer=(strace -f -o /dev/null -e trace=flock -e inject=flock:error=ENOLCK)
+        timeout 20 unshare -m sh -c 'mount --bind -o ro "$1" "$1" && shift && exec "$@"' sh "$work/d" "${tracer[@]}" "$@"
+    }
+else
+    readOnly="EROFS for every change"
+    read_only() {
+        local flockFault=()
+        [ -n "${noFlock:-}" ] && flockFault=(-e inject=flock:error=ENOLCK)
+        timeout 20 strace -f -o /dev/null -e trace=renameat,unlinkat,mkdirat,openat,flock "${flockFault[@]}" \
+            -e inject=renameat,unlinkat,mkdirat:error=EROFS "$@"
+    }
+fi
+fresh
+"$headless" --data "$work/d" --type "$load_keys" --state "$work/oldState.json" > /dev/null 2>&1
+pair_fields "$work/oldState.json" > "$work/oldFields"
+# Which renameat of the clean save moves the file into place.
+renameCall() { sed 's/^[0-9]* *//' "$work/trace" | grep '^renameat(' | grep -n "$1" | head -1 | cut -d: -f1; }
+recordMove=$(renameCall '"game7\.commit")')
+heroMove=$(renameCall '"game7\.sav")')
+objectMove=$(renameCall '"game7\.obj")')
+echo "loads that cannot write ($readOnly), then a load and a save that can:"
+cannotWrite() {  # LABEL EXPECTED_PAIR: the directory $work/d is set up
+    local label=$1 want=$2 pair
+    rm -f "$work/roLoad.txt" "$work/roState.json"
+    { read_only "$headless" --data "$work/d" --type "$load_keys" --transcript "$work/roLoad.txt" \
+        --state "$work/roState.json" > /dev/null 2>&1; } 2> /dev/null
+    if grep -q "load failed" "$work/roLoad.txt" 2> /dev/null || [ ! -s "$work/roState.json" ]; then
+        pair="load failed"
+    elif pair_fields "$work/roState.json" | cmp -s - "$work/newFields"; then
+        pair=new
+    elif pair_fields "$work/roState.json" | cmp -s - "$work/oldFields"; then
+        pair=old
+    else
+        pair="another pair"
+    fi
+    local after rest
+    after=$(loaded_pair)
+    rest=$(left_over)
+    printf '  %-52s the load: %-6s then: %s%s\n' "$label" "$pair" "$after" "${rest:+, the next save left $rest}"
+    if [ "$pair" != "$want" ] || [ "$after" != "$want" ] || [ -n "$rest" ]; then
+        echo "FAULT: $label: the load should find the $want pair and leave nothing stuck"
+        failures=$((failures + 1))
+    fi
+}
+for cut in "killed before the record's rename:$recordMove:old" "killed before the first move:$heroMove:new" \
+    "killed between the moves:$objectMove:new"; do
+    IFS=: read -r label when want <<< "$cut"
+    fresh
+    run_faulty renameat "$when" SIGKILL "$save_keys" /dev/null
+    cannotWrite "a save $label" "$want"
+done
+fresh
+mkdir "$work/d/game7.commit"
+cannotWrite "game7.commit a directory" old
+fresh
+echo "not a record" > "$work/d/game7.commit"
+cannotWrite "game7.commit a file that is no record" old
+# A game7.commit that cannot be read, to the load and to the save after it.
+fresh
+echo "unreadable" > "$work/d/game7.commit"
+rm -f "$work/denied.txt" "$work/deniedState.json"
+strace -f -o /dev/null -P game7.commit -e trace=openat -e inject=openat:error=EACCES \
+    "$headless" --data "$work/d" --type "$load_keys" --transcript "$work/denied.txt" --state "$work/deniedState.json" \
+    > /dev/null 2>&1
+pair=old
+grep -q "load failed" "$work/denied.txt" && pair="load failed"
+pair_fields "$work/deniedState.json" | cmp -s - "$work/oldFields" || pair="another pair"
+rm -f "$work/save.txt"
+strace -f -o /dev/null -P game7.commit -e trace=openat -e inject=openat:error=EACCES \
+    "$headless" --data "$work/d" --type "$save_keys" --transcript "$work/save.txt" > /dev/null 2>&1
+saidThen=$(said "$work/save.txt")
+after=$(loaded_pair)
+printf '  %-52s the load: %-6s the save: %s, then: %s\n' "game7.commit unreadable (EACCES)" "$pair" "$saidThen" "$after"
+if [ "$pair/$saidThen/$after" != "old/saved/new" ] || [ -e "$work/d/game7.commit" ]; then
+    echo "FAULT: an unreadable game7.commit should load the old pair, then be set aside by the save"
+    failures=$((failures + 1))
+fi
+
+# ---- lock files left behind ----
+# Without flock, a lock file that is already there: broken when its owner is
+# known to be gone, waited on (5 s) when it lives or cannot be told.
+boot=$(cat /proc/sys/kernel/random/boot_id 2> /dev/null || echo -)
+system=$(uname -n)
+gone=$(sh -c 'echo $$')
+echo "without flock, beside a lock file left in the saves directory:"
+lockFile() {  # LABEL CONTENTS EXPECTED_MESSAGE
+    local label=$1 contents=$2 want=$3
+    both
+    printf '%s' "$contents" > "$work/d/saves.lock"
+    rm -f "$work/save.txt"
+    local start end
+    start=$(date +%s.%N)
+    { timeout 20 strace -f -o /dev/null -e trace=flock -e inject=flock:error=ENOLCK \
+        "$headless" --data "$work/d" --type "$hero_keys" --transcript "$work/save.txt" > /dev/null 2>&1; } 2> /dev/null
+    end=$(date +%s.%N)
+    local got pair lock=gone
+    got=$(said "$work/save.txt")
+    pair=$(whose_pair)
+    [ -e "$work/d/saves.lock" ] && lock=kept
+    printf '  %-40s said %-7s the pair: %-6s the lock file: %-5s (%.1f s)\n' "$label" "$got" "$pair" "$lock" \
+        "$(echo "$end - $start" | bc)"
+    local wantPair=second wantLock=gone
+    [ "$want" = failed ] && wantPair=neither wantLock=kept
+    if [ "$got/$pair/$lock" != "$want/$wantPair/$wantLock" ]; then
+        echo "FAULT: $label: the save should say $want"
+        failures=$((failures + 1))
+    fi
+}
+lockFile "of a copy that has ended" "$gone $boot $system"$'\n' saved
+lockFile "of an earlier boot" "$$ 00000000-0000-0000-0000-000000000000 $system"$'\n' saved
+lockFile "without its owner's line" "" saved
+lockFile "of a copy that runs" "$$ $boot $system"$'\n' failed
+lockFile "of a copy on another system" "$gone $boot other-$system"$'\n' failed
+# Neither lock: no flock, and no lock file in a read-only directory.
+both
+rm -f "$work/save.txt" "$work/roLoad.txt"
+noFlock=1 read_only "$headless" --data "$work/d" --type "$hero_keys" --transcript "$work/save.txt" > /dev/null 2>&1
+noFlock=1 read_only "$headless" --data "$work/d" --type '{space} 4 8 {enter}' --transcript "$work/roLoad.txt" > /dev/null 2>&1
+got=$(said "$work/save.txt") pair=$(whose_pair) loaded=loaded
+grep -q "load failed" "$work/roLoad.txt" && loaded="load failed"
+printf '  %-40s said %-7s the pair: %-6s a load: %s\n' "neither lock (read-only, no flock)" "$got" "$pair" "$loaded"
+if [ "$got/$pair/$loaded" != "failed/neither/loaded" ]; then
+    echo "FAULT: with neither lock the save should fail, the old pair stand, and a load still read it"
+    failures=$((failures + 1))
+fi
+
+# ---- a new saves directory lasts ----
+rm -rf "$work/new"
+mkdir "$work/new"
+strace -f -o "$work/mkdirTrace" -e trace=mkdir,mkdirat,openat,fsync "$headless" --data "$work/d" \
+    --saves "$work/new/a/b" --type "$hero_keys" > /dev/null 2>&1
+made=$(awk '{ sub(/^[0-9]+ +/, "") }
+    /^mkdir/ { d = $0; sub(/^[^"]*"/, "", d); sub(/".*/, "", d); n = split(d, parts, "/"); printf "mkdir %s ", parts[n] }
+    /^openat\(.*O_DIRECTORY/ { d = $0; sub(/^[^"]*"/, "", d); sub(/".*/, "", d); fd[$NF] = d }
+    /^fsync\(/ { f = $0; sub(/^fsync\(/, "", f); sub(/\).*/, "", f)
+        if (f in fd && !(fd[f] in synced)) { synced[fd[f]] = 1; n = split(fd[f], parts, "/"); printf "sync %s ", parts[n] } }' \
+    "$work/mkdirTrace")
+want="mkdir a sync new mkdir b sync a "
+echo "a new saves directory, --saves new/a/b: ${made}..."
+if [ "${made:0:${#want}}" != "$want" ]; then
+    echo "FAULT: each new directory should be synced into its parent, from the first that was there: $want"
+    failures=$((failures + 1))
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "FAILED: $failures runs"
+    exit 1
+fi
 echo "passed: every run left the old pair or the new one, as its message said"

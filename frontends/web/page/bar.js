@@ -109,7 +109,7 @@
     if (!parsed || parsed.format !== exportFormat || typeof parsed.files !== 'object' || !parsed.files) return null;
     const files = {};
     for (const [name, contents] of Object.entries(parsed.files)) {
-      if (typeof contents !== 'string' || !/^game[^/\\\0]{1,255}\.(sav|obj)$/.test(name)) return null;
+      if (typeof contents !== 'string' || !rozed.isSavedGameFile(name)) return null;
       files[name] = contents;
     }
     return files;

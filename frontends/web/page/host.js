@@ -14,6 +14,9 @@
   const audioRestSeconds = 2;    // silence after which the speaker is stopped
   const shortestTimerMs = 4;      // browsers clamp shorter timers; shorter waits add up instead
   const storeName = '/saves';
+  // A saved game's files, {prefix, extensions: [hero, objects]}: written in
+  // by the build from the game's own names (src/machine/savedGameFiles.h).
+  const savedGameFiles = /*@SAVED_GAME_FILES@*/;
   const soundsKept = 100000;
 
   const controlKeys = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };
@@ -287,14 +290,27 @@
     return false;
   }
 
+  // The game number of a file of a saved game, or null.
+  function savedGameNumber(name, extension) {
+    const { prefix } = savedGameFiles;
+    if (!name.startsWith(prefix) || !name.endsWith(extension)) return null;
+    const number = name.slice(prefix.length, name.length - extension.length);
+    return number.length >= 1 && number.length <= 255 && !/[/\\\0]/.test(number) ? number : null;
+  }
+
+  function isSavedGameFile(name) {
+    return savedGameFiles.extensions.some((extension) => savedGameNumber(name, extension) !== null);
+  }
+
   function pairs() {
     const names = fs().readdir(storeName);
+    const [hero, objects] = savedGameFiles.extensions;
     const out = {};
     for (const name of names) {
-      const m = /^game(.+)\.sav$/.exec(name);
-      if (!m || !names.includes('game' + m[1] + '.obj')) continue;
-      for (const file of [name, 'game' + m[1] + '.obj'])
-        out[file] = fs().readFile(storeName + '/' + file, { encoding: 'utf8' });
+      const number = savedGameNumber(name, hero);
+      const other = savedGameFiles.prefix + number + objects;
+      if (number === null || !names.includes(other)) continue;
+      for (const file of [name, other]) out[file] = fs().readFile(storeName + '/' + file, { encoding: 'utf8' });
     }
     return out;
   }
@@ -377,6 +393,7 @@
       if (state.master) state.master.gain.value = muted ? 0 : 1;
     },
     savedGames: pairs,
+    isSavedGameFile,
     importSaves(files) {
       if (!state.storage) return Promise.resolve({ imported: false, message: 'Not imported: this browser keeps no saved games.' });
       if (state.ended) return Promise.resolve({ imported: false, message: 'Not imported: the game has ended; reload the page first.' });

@@ -3,19 +3,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "machine/storage/commitRecord.h"
 #include "machine/failure.h"
 #include "machine/items.h"
 
@@ -24,114 +24,283 @@ namespace rozed {
 namespace {
 
 // A save holds the lock for a few milliseconds; another copy of the game
-// that finds it taken waits this long before it gives up.
-constexpr int lockTries = 100;
-constexpr auto lockWait = std::chrono::milliseconds(10);
+// that finds it taken tries again this often, for up to lockWaitSeconds.
+constexpr auto lockRetry = std::chrono::milliseconds(10);
+// A lock file stays without its owner's line only if its owner died between
+// creating and writing it: one seen so for this long is left by a crash.
+constexpr int tornLockSightings = 100;
+constexpr std::size_t maxLockFileBytes = 512;
+constexpr std::string_view breakFileName = "saves.lock.break";
 constexpr mode_t newFileMode = 0666;  // less the umask, as any file the player makes
 
-// Reads an open descriptor to its end, if it is a regular file of at most
-// `cap` bytes; closes it either way. The descriptor's own fstat decides, so
-// the file cannot be swapped between the test and the read.
-SavesDirectory::Read readOpenFile(int fd, std::size_t cap, std::string& out) {
-    using Read = SavesDirectory::Read;
-    struct stat st {};
-    Read result = Read::ok;
-    if (fstat(fd, &st) != 0)
-        result = Read::failed;
-    else if (!S_ISREG(st.st_mode))
-        result = Read::notAFile;
-    else if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > cap)
-        result = Read::tooLarge;
-    if (result == Read::ok) {
-        // Room for the size fstat gave and one byte more, to see it grow.
-        out.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
-        std::size_t have = 0;
-        for (;;) {
-            if (have == out.size()) {
-                if (out.size() > cap) break;
-                out.resize(std::min(cap + 1, out.size() * 2));
-            }
-            const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                result = Read::failed;
-                break;
-            }
-            if (n == 0) break;
-            have += static_cast<std::size_t>(n);
-        }
-        out.resize(have);
-        if (result == Read::ok && have > cap) result = Read::tooLarge;  // it grew while being read
-    }
-    if (close(fd) != 0 && result == Read::ok) result = Read::failed;
-    if (result != Read::ok) out.clear();
-    return result;
+// Who this copy of the game is, for a lock file: its process, the boot of
+// the system it runs on, and the system's name, since a directory on a
+// network mount may be shared with copies that run elsewhere.
+std::string thisOwner() {
+    std::string boot;
+    if (readPlainFile("/proc/sys/kernel/random/boot_id", 64, boot) != FileRead::ok || boot.empty()) boot = "-";
+    if (boot.back() == '\n') boot.pop_back();
+    std::replace(boot.begin(), boot.end(), ' ', '-');
+    struct utsname system {};
+    std::string host = uname(&system) == 0 ? system.nodename : "-";
+    std::replace(host.begin(), host.end(), ' ', '-');
+    return std::to_string(static_cast<long>(getpid())) + " " + boot + " " + host;
 }
 
-SavesDirectory::Read openFailure() {
-    using Read = SavesDirectory::Read;
-    switch (errno) {
-        case ENOENT:
-            return Read::missing;
-        case ELOOP:   // a link, refused by O_NOFOLLOW
-        case EMLINK:  // the same, on some systems
-        case ENXIO:   // a socket
-        case EISDIR:
-            return Read::notAFile;
-        default:
-            return Read::failed;
-    }
-}
+struct LockOwner {
+    long pid = 0;
+    std::string boot, host;
+};
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+std::optional<LockOwner> readOwner(std::string_view line) {
+    if (!line.ends_with('\n')) return {};
+    line.remove_suffix(1);
+    const auto first = line.find(' '), second = first == std::string_view::npos ? first : line.find(' ', first + 1);
+    if (second == std::string_view::npos || first == 0) return {};
+    LockOwner owner;
+    for (char c : line.substr(0, first)) {
+        if (c < '0' || c > '9' || owner.pid > 1'000'000'000) return {};
+        owner.pid = owner.pid * 10 + (c - '0');
     }
-    return true;
+    owner.boot = line.substr(first + 1, second - first - 1);
+    owner.host = line.substr(second + 1);
+    if (owner.pid <= 0 || owner.boot.empty() || owner.host.empty()) return {};
+    return owner;
 }
 
 }  // namespace
 
-SavesDirectory::Read readPlainFile(const std::filesystem::path& path, std::size_t cap, std::string& out) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return openFailure();
-    return readOpenFile(fd, cap, out);
-}
+// ---- the lock ----
 
-SavesDirectory::SavesDirectory(const std::filesystem::path& dir) {
-    const std::string shown = dir.empty() ? std::string(".") : dir.string();
+SavesDirectory::SavesDirectory(const std::string& dir, Use use) {
+    const std::string shown = dir.empty() ? std::string(".") : dir;
     fd_ = open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) fail(shown, "the saves directory cannot be opened");
-    for (int tries = 1;; ++tries) {
-        if (flock(fd_, LOCK_EX | LOCK_NB) == 0) break;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) break;  // a file system without locks is used unlocked
-        if (tries == lockTries) {
-            close(fd_);
-            fail(shown, "another copy of the game is saving here");
-        }
-        std::this_thread::sleep_for(lockWait);
+    try {
+        lock(shown, use);
+    } catch (const MachineFailure&) {
+        close(fd_);
+        throw;
     }
 }
 
-// Closing the descriptor gives the lock back. Nothing was written through
+// Closing the descriptor gives a flock back. Nothing was written through
 // it, so a failing close loses nothing.
-SavesDirectory::~SavesDirectory() { close(fd_); }
+SavesDirectory::~SavesDirectory() {
+    if (holdsLockFile_) unlinkat(fd_, std::string(lockFileName).c_str(), 0);
+    close(fd_);
+}
+
+void SavesDirectory::lock(const std::string& shown, Use use) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(lockWaitSeconds);
+    bool flockWorks = true;
+    for (;;) {
+        if (flockWorks) {
+            if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+            if (errno == EINTR) continue;
+            // Anything but "taken" (ENOLCK on a network mount, say): this
+            // file system has no flock, and a lock file takes its place.
+            flockWorks = errno == EWOULDBLOCK;
+            if (!flockWorks) continue;
+        } else {
+            const LockFile got = tryLockFile();
+            if (got == LockFile::taken) return;
+            if (got == LockFile::unavailable) {
+                // No copy of the game can write here either, so none can
+                // change the files between a load's reads.
+                if (use == Use::loading && (errno == EROFS || errno == EACCES || errno == EPERM)) return;
+                fail(shown, "the saves directory cannot be locked");
+            }
+        }
+        if (std::chrono::steady_clock::now() >= deadline) fail(shown, "another copy of the game is saving here");
+        std::this_thread::sleep_for(lockRetry);
+    }
+}
+
+SavesDirectory::LockFile SavesDirectory::tryLockFile() {
+    if (lockOwner_.empty()) lockOwner_ = thisOwner();
+    const std::string name(lockFileName);
+    const int fd = openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        const bool written = writeAll(fd, lockOwner_ + "\n");
+        const int error = errno;
+        if (close(fd) == 0 && written) {
+            holdsLockFile_ = true;
+            return LockFile::taken;
+        }
+        unlinkat(fd_, name.c_str(), 0);
+        errno = error;
+        return LockFile::unavailable;
+    }
+    if (errno != EEXIST) return LockFile::unavailable;
+    unsigned long long inode = 0;
+    switch (ownerOf(name, &inode)) {
+        case Owner::alive:
+            tornSightings_ = 0;
+            break;
+        case Owner::gone:
+            breakStaleLock();
+            break;
+        case Owner::torn:
+            if (inode != tornInode_) {
+                tornInode_ = inode;
+                tornSightings_ = 0;
+            }
+            if (++tornSightings_ >= tornLockSightings) breakStaleLock();
+            break;
+    }
+    return LockFile::held;
+}
+
+// A lock's owner is gone only when it is known to be: it ran on this system,
+// and either in an earlier boot or as a process that no longer exists. An
+// owner elsewhere, or one that cannot be told, is alive.
+SavesDirectory::Owner SavesDirectory::ownerOf(std::string_view name, unsigned long long* inode) const {
+    const int fd = openat(fd_, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Owner::alive;  // gone already, or not ours to judge
+    struct stat st {};
+    if (fstat(fd, &st) == 0 && inode) *inode = static_cast<unsigned long long>(st.st_ino);
+    std::string line;
+    if (readOpenFile(fd, maxLockFileBytes, line) != FileRead::ok) return Owner::alive;
+    const std::optional<LockOwner> owner = readOwner(line);
+    if (!owner) return Owner::torn;
+    const std::optional<LockOwner> self = readOwner(lockOwner_ + "\n");
+    if (!self || owner->host != self->host || self->boot == "-") return Owner::alive;
+    if (owner->boot != self->boot) return Owner::gone;
+    return kill(static_cast<pid_t>(owner->pid), 0) != 0 && errno == ESRCH ? Owner::gone : Owner::alive;
+}
+
+// Only the copy that holds the break file may remove a stale lock, and it
+// judges the lock again once it holds it: no copy ever removes a lock that
+// another has just taken in the stale one's place.
+void SavesDirectory::breakStaleLock() {
+    const std::string breakName(breakFileName);
+    const int fd = openat(fd_, breakName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // A break file whose owner died while breaking: it goes, and the
+        // break is tried again.
+        if (errno == EEXIST && ownerOf(breakName, nullptr) == Owner::gone) unlinkat(fd_, breakName.c_str(), 0);
+        return;
+    }
+    const bool written = writeAll(fd, lockOwner_ + "\n");
+    close(fd);
+    unsigned long long inode = 0;
+    const Owner owner = written ? ownerOf(lockFileName, &inode) : Owner::alive;
+    if (owner == Owner::gone || (owner == Owner::torn && inode == tornInode_)) unlinkat(fd_, std::string(lockFileName).c_str(), 0);
+    tornSightings_ = 0;
+    unlinkat(fd_, breakName.c_str(), 0);
+}
+
+// ---- reading ----
 
 SavesDirectory::Read SavesDirectory::read(std::string_view name, std::size_t cap, std::string& out) const {
     const int fd = openat(fd_, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return openFailure();
+    if (fd < 0) return readFailureOf(errno);
     return readOpenFile(fd, cap, out);
 }
 
-bool SavesDirectory::sync() const {
-    // A file system that cannot sync a directory says so with EINVAL; there
-    // is nothing more to be done there.
-    return fsync(fd_) == 0 || errno == EINVAL;
+bool SavesDirectory::sync() const { return syncDirectory(fd_); }
+
+SavesDirectory::Decision SavesDirectory::decide(std::string_view stem) const {
+    using Kind = Decision::Kind;
+    Decision d;
+    std::string bytes;
+    const Read readRecord = read(commitRecordName(stem), maxCommitRecordBytes, bytes);
+    if (readRecord == Read::missing) return d;
+    if (readRecord == Read::failed) fail(commitRecordName(stem), "cannot be read");
+    // No whole record of this stem (a damaged one, an unreadable one, a
+    // directory): whatever it is, it commits nothing.
+    d.record = readRecord == Read::ok ? readCommitRecord(bytes) : std::nullopt;
+    if (!d.record || d.record->stem != stem) {
+        d.record.reset();
+        d.kind = Kind::stray;
+        return d;
+    }
+    bool allThere = true, anyInPlace = false;
+    for (const CommitRecord::File& f : d.record->files) {
+        // No file of the game is larger than a text file may be, whatever a record says.
+        const std::size_t cap = std::min(f.check.bytes, maxTextFileBytes);
+        std::string inFile, inTemporary;
+        const Read final = read(f.name, cap, inFile);
+        const Read temporary = read(temporaryName(f.name, d.record->token), cap, inTemporary);
+        if (final == Read::failed || temporary == Read::failed) fail(f.name, "cannot be read");
+        const bool inPlace = final == Read::ok && checkOf(inFile) == f.check;
+        d.ready.push_back(temporary == Read::ok && checkOf(inTemporary) == f.check);
+        d.newBytes.push_back(inPlace ? std::move(inFile) : d.ready.back() ? std::move(inTemporary) : std::string());
+        anyInPlace = anyInPlace || inPlace;
+        allThere = allThere && (inPlace || d.ready.back());
+    }
+    // The record won when every new file is there; none of them reached its
+    // place when the old ones all stand; anything else was changed by hand.
+    d.kind = allThere ? Kind::rollForward : anyInPlace ? Kind::broken : Kind::rollBack;
+    return d;
 }
+
+void SavesDirectory::setAside(const std::string& name) const {
+    // A regular file goes; anything else in its place (a directory, say) is
+    // moved out of the way under a leftover's name, which the next save
+    // removes (a directory once it is empty).
+    if (unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT) return;
+    // Not the name of this save's own temporary of the record.
+    std::string token = std::to_string(static_cast<long>(getpid()));
+    for (int tries = 0; tries < 4; ++tries) {
+        token.insert(0, "0");
+        if (renameat(fd_, name.c_str(), fd_, temporaryName(name, token).c_str()) == 0) return;
+    }
+}
+
+bool SavesDirectory::apply(const Decision& d, std::string_view stem) const {
+    using Kind = Decision::Kind;
+    const std::string recordName = commitRecordName(stem);
+    switch (d.kind) {
+        case Kind::noRecord:
+        case Kind::broken:
+            return true;
+        case Kind::stray:
+            setAside(recordName);
+            return true;
+        case Kind::rollBack:
+            for (const CommitRecord::File& f : d.record->files)
+                unlinkat(fd_, temporaryName(f.name, d.record->token).c_str(), 0);
+            unlinkat(fd_, recordName.c_str(), 0);
+            return true;
+        case Kind::rollForward:
+            break;
+    }
+    // Move the rest of the new files into place; the record goes once the moves last.
+    for (std::size_t i = 0; i < d.ready.size(); ++i) {
+        const CommitRecord::File& f = d.record->files[i];
+        if (d.ready[i] && renameat(fd_, temporaryName(f.name, d.record->token).c_str(), fd_, f.name.c_str()) != 0)
+            return false;
+    }
+    if (!sync()) return false;
+    unlinkat(fd_, recordName.c_str(), 0);
+    return true;
+}
+
+SavesDirectory::Settled SavesDirectory::settle(std::string_view stem) {
+    const Decision d = decide(stem);
+    if (d.kind == Decision::Kind::broken) return Settled::broken;
+    if (!apply(d, stem)) fail(commitRecordName(stem), "a save cut short cannot be finished");
+    return Settled::whole;
+}
+
+void SavesDirectory::readSettled(std::string_view stem, std::span<const std::string> names, std::span<Found> found) {
+    const Decision d = decide(stem);
+    if (d.kind == Decision::Kind::broken) fail(names.front(), "was left half-saved and its files do not belong together");
+    // What cannot be written now is written by a later load or save; this
+    // one takes the new files from what it read.
+    const bool inMemory = !apply(d, stem) && d.kind == Decision::Kind::rollForward;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        found[i] = {};
+        if (inMemory)
+            for (std::size_t k = 0; k < d.record->files.size(); ++k)
+                if (d.record->files[k].name == names[i]) found[i] = {Read::ok, d.newBytes[k]};
+        if (found[i].result != Read::ok) found[i].result = read(names[i], maxTextFileBytes, found[i].bytes);
+    }
+}
+
+// ---- writing ----
 
 void SavesDirectory::writeFresh(const std::string& name, std::string_view bytes) const {
     // Created here and now: a link, a FIFO or a file planted under this name
@@ -146,8 +315,8 @@ void SavesDirectory::writeFresh(const std::string& name, std::string_view bytes)
 }
 
 void SavesDirectory::removeLeftovers(std::string_view stem) const {
-    // Temporaries of this stem that a save cut short left behind. The lock
-    // is held, so none belongs to a save still running.
+    // Temporaries of this stem that a save cut short left behind, and what
+    // was set aside. The lock is held, so none belongs to a save still running.
     const int listFd = dup(fd_);
     if (listFd < 0) return;
     DIR* list = fdopendir(listFd);
@@ -160,63 +329,21 @@ void SavesDirectory::removeLeftovers(std::string_view stem) const {
     while (const dirent* entry = readdir(list))
         if (isTemporaryOf(entry->d_name, stem)) leftovers.emplace_back(entry->d_name);
     closedir(list);
-    for (const std::string& name : leftovers) unlinkat(fd_, name.c_str(), 0);
+    for (const std::string& name : leftovers)
+        if (unlinkat(fd_, name.c_str(), 0) != 0 && errno == EISDIR) unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
 }
 
-SavesDirectory::Settled SavesDirectory::settle(std::string_view stem) {
-    const std::string recordName = commitRecordName(stem);
-    std::string bytes;
-    const Read readRecord = read(recordName, maxCommitRecordBytes, bytes);
-    if (readRecord == Read::missing) return Settled::whole;
-    if (readRecord == Read::failed) fail(recordName, "cannot be read");
-    const std::optional<CommitRecord> record = readRecord == Read::ok ? readCommitRecord(bytes) : std::nullopt;
-    if (!record || record->stem != stem) {
-        // No whole record of this stem: whatever it is, it commits nothing.
-        unlinkat(fd_, recordName.c_str(), 0);
-        return Settled::whole;
-    }
-    bool allThere = true, anyInPlace = false;
-    std::vector<bool> ready;
-    for (const CommitRecord::File& f : record->files) {
-        // No file of the game is larger than a text file may be, whatever a record says.
-        const std::size_t cap = std::min(f.check.bytes, maxTextFileBytes);
-        std::string inFile, inTemporary;
-        const Read final = read(f.name, cap, inFile);
-        const Read temporary = read(temporaryName(f.name, record->token), cap, inTemporary);
-        if (final == Read::failed || temporary == Read::failed) fail(f.name, "cannot be read");
-        const bool inPlace = final == Read::ok && checkOf(inFile) == f.check;
-        ready.push_back(temporary == Read::ok && checkOf(inTemporary) == f.check);
-        anyInPlace = anyInPlace || inPlace;
-        allThere = allThere && (inPlace || ready.back());
-    }
-    if (allThere) {
-        // The record won: move the rest of the new files into place.
-        for (std::size_t i = 0; i < ready.size(); ++i) {
-            const CommitRecord::File& f = record->files[i];
-            if (ready[i] && renameat(fd_, temporaryName(f.name, record->token).c_str(), fd_, f.name.c_str()) != 0)
-                fail(f.name, "a save cut short cannot be finished");
-        }
-        if (!sync()) fail(recordName, "a save cut short cannot be finished");
-        unlinkat(fd_, recordName.c_str(), 0);
-        return Settled::whole;
-    }
-    if (!anyInPlace) {
-        // None of the new files reached its place: the old ones stand.
-        for (const CommitRecord::File& f : record->files)
-            unlinkat(fd_, temporaryName(f.name, record->token).c_str(), 0);
-        unlinkat(fd_, recordName.c_str(), 0);
-        return Settled::whole;
-    }
-    return Settled::broken;
-}
-
-void SavesDirectory::undoCommit(std::span<const NewFile> files, const std::string& token, std::string_view stem) const {
-    // The new files go first: a record left without them undoes itself at
-    // the next load.
-    for (const NewFile& f : files) unlinkat(fd_, temporaryName(f.name, token).c_str(), 0);
+// Takes a save back after its record was put in place, before any new file
+// was moved: true once a new file is gone, since a record that lacks one
+// undoes itself. False when nothing could be removed: the record stands and
+// the save goes on.
+bool SavesDirectory::undoCommit(std::span<const NewFile> files, const std::string& token, std::string_view stem) const {
+    bool undone = false;
+    for (const NewFile& f : files) undone = unlinkat(fd_, temporaryName(f.name, token).c_str(), 0) == 0 || undone;
+    if (!undone) return false;
     unlinkat(fd_, commitRecordName(stem).c_str(), 0);
     sync();
-    fail(files.front().name, "cannot be written");
+    return true;
 }
 
 void SavesDirectory::commit(std::string_view stem, std::span<const NewFile> files) {
@@ -257,13 +384,15 @@ void SavesDirectory::commit(std::string_view stem, std::span<const NewFile> file
         removeTemporaries(written);
         fail(recordName, "cannot be written");
     }
-    // The record is in place: from here a crash ends in the new files.
-    if (!sync() && !wasBroken) undoCommit(files, token, stem);
+    // The record is in place. Once its rename lasts, the save has happened,
+    // whatever fails after it: the next load finishes the moves. When it is
+    // not known to last, the save is taken back if it can be; if it cannot
+    // (the disk takes no more changes), the record stands and the save goes
+    // on, and the disk keeps one whole pair or the other.
+    if (!sync() && !wasBroken && undoCommit(files, token, stem)) fail(files.front().name, "cannot be written");
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string from = temporaryName(files[i].name, token), to(files[i].name);
         if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) continue;
-        // Until the first file is moved, the save can still be taken back whole.
-        if (i == 0 && !wasBroken) undoCommit(files, token, stem);
         if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) continue;
         return;  // the record stands, and the next load finishes the move
     }

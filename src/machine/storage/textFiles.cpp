@@ -3,10 +3,13 @@
 // memory when opened; files it writes are held in memory until committed,
 // then replace the old ones through the saves directory's commit.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "machine/failure.h"
 #include "machine/machine.h"
+#include "machine/savedGameFiles.h"
+#include "machine/storage/savesDirectory.h"
 
 namespace rozed {
 
@@ -14,35 +17,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view readFault(SavesDirectory::Read read) {
+std::string_view readFault(FileRead read) {
     switch (read) {
-        case SavesDirectory::Read::ok:
+        case FileRead::ok:
             return {};
-        case SavesDirectory::Read::missing:
+        case FileRead::missing:
             return "cannot be opened";
-        case SavesDirectory::Read::notAFile:
+        case FileRead::notAFile:
             return "is not a plain file";
-        case SavesDirectory::Read::tooLarge:
+        case FileRead::tooLarge:
             return "too large to be one of the game's text files";
-        case SavesDirectory::Read::failed:
+        case FileRead::denied:
+        case FileRead::failed:
             break;
     }
     return "cannot be read";
 }
 
-// The ".obj" file read together with a ".sav" file, or nothing.
-std::string partnerOf(std::string_view name) {
-    if (!name.ends_with(".sav")) return {};
-    return std::string(stemOf(name)) + ".obj";
-}
-
 }  // namespace
 
-bool Machine::isSavedGameFile(std::string_view name) { return name.ends_with(".sav") || name.ends_with(".obj"); }
-
-fs::path Machine::pathOf(std::string_view name, bool forWriting) const {
-    const fs::path& dir = (forWriting || isSavedGameFile(name)) ? places_.saves : places_.data;
-    return dir.empty() ? fs::path(name) : dir / name;
+std::string Machine::pathOf(std::string_view name, bool forWriting) const {
+    const std::string& dir = (forWriting || isSavedGameFile(name)) ? places_.saves : places_.data;
+    return dir.empty() ? std::string(name) : (fs::path(dir) / name).string();
 }
 
 bool Machine::isUnsafeFileName(std::string_view name) {
@@ -52,29 +48,22 @@ bool Machine::isUnsafeFileName(std::string_view name) {
     return false;
 }
 
-void Machine::readSavedFile(const std::string& name) {
-    std::optional<HeldRead> held = std::move(held_);
-    held_.reset();
-    SavesDirectory::Read result;
-    if (held && held->name == name) {
-        result = held->result;
-        file_.contents = std::move(held->bytes);
-    } else {
-        SavesDirectory dir(places_.saves);
-        // A save cut short is finished, or undone, before anything is read.
-        if (dir.settle(stemOf(name)) == SavesDirectory::Settled::broken)
-            fail(name, "was left half-saved and its files do not belong together");
-        result = dir.read(name, maxTextFileBytes, file_.contents);
-        if (const std::string partner = partnerOf(name); !partner.empty()) {
-            held_.emplace(HeldRead{partner, {}, {}});
-            held_->result = dir.read(partner, maxTextFileBytes, held_->bytes);
-            const std::string stem(stemOf(name));
-            if (result == SavesDirectory::Read::ok && held_->result == SavesDirectory::Read::ok &&
-                std::find(savedStems_.begin(), savedStems_.end(), stem) == savedStems_.end())
-                host_.savedGameRead(stem, file_.contents, held_->bytes);
-        }
+std::array<Machine::PairFile, 2> Machine::readFilePair(std::string_view first, std::string_view second) {
+    closeTextFile();
+    for (std::string_view name : {first, second}) {
+        if (isUnsafeFileName(name)) fail(name, "not a file name of the current directory");
+        if (!isSavedGameFile(name)) fail(name, "not a file of a saved game");
     }
-    if (const std::string_view fault = readFault(result); !fault.empty()) fail(name, fault);
+    if (stemOf(first) != stemOf(second) || first == second) fail(second, "not the other file of " + std::string(first));
+    const std::array<std::string, 2> names{std::string(first), std::string(second)};
+    std::array<SavesDirectory::Found, 2> found;
+    SavesDirectory(places_.saves, SavesDirectory::Use::loading).readSettled(stemOf(first), names, found);
+    // A pair this run did not save itself is what a replay of it needs too.
+    if (const std::string stem(stemOf(first)); found[0].result == FileRead::ok && found[1].result == FileRead::ok &&
+                                               std::find(savedStems_.begin(), savedStems_.end(), stem) == savedStems_.end())
+        host_.savedGameRead(stem, found[0].bytes, found[1].bytes);
+    return {PairFile{std::move(found[0].bytes), readFault(found[0].result)},
+            PairFile{std::move(found[1].bytes), readFault(found[1].result)}};
 }
 
 void Machine::openTextFile(std::string_view name, bool forWriting) {
@@ -84,17 +73,36 @@ void Machine::openTextFile(std::string_view name, bool forWriting) {
     file_.forWriting = forWriting;
     file_.contents.clear();
     if (!forWriting) {
+        FileRead read;
         if (isSavedGameFile(name)) {
-            readSavedFile(file_.name);
+            // A save cut short is finished, or undone, before anything is read.
+            const std::string names[] = {file_.name};
+            SavesDirectory::Found found[1];
+            SavesDirectory(places_.saves, SavesDirectory::Use::loading).readSettled(stemOf(name), names, found);
+            read = found[0].result;
+            file_.contents = std::move(found[0].bytes);
         } else {
-            held_.reset();
-            const SavesDirectory::Read read = readPlainFile(pathOf(name), maxTextFileBytes, file_.contents);
-            if (const std::string_view fault = readFault(read); !fault.empty()) fail(name, fault);
+            read = readPlainFile(pathOf(name), maxTextFileBytes, file_.contents);
         }
-        if (const std::string_view fault = checkTextBytes(file_.contents); !fault.empty()) fail(name, fault);
-        file_.reader.emplace(file_.contents);
+        if (const std::string_view fault = readFault(read); !fault.empty()) fail(name, fault);
+        startReading();
     }
     file_.open = true;
+}
+
+void Machine::openTextBytes(std::string_view name, PairFile file) {
+    closeTextFile();
+    if (!file.fault.empty()) fail(name, file.fault);
+    file_.name = std::string(name);
+    file_.forWriting = false;
+    file_.contents = std::move(file.bytes);
+    startReading();
+    file_.open = true;
+}
+
+void Machine::startReading() {
+    if (const std::string_view fault = checkTextBytes(file_.contents); !fault.empty()) fail(file_.name, fault);
+    file_.reader.emplace(file_.contents);
 }
 
 std::string Machine::readText() {
@@ -130,27 +138,27 @@ void Machine::closeTextFile() {
     file_.reader.reset();
     if (!file_.forWriting) return;
     // Held until committed; a file written twice keeps its last contents.
-    for (std::size_t i = 0; i < pendingCount_; ++i)
-        if (pending_[i].name == file_.name) {
-            pending_[i].bytes = std::move(file_.contents);
+    for (PendingWrite& pending : pending_)
+        if (pending.name == file_.name) {
+            pending.bytes = std::move(file_.contents);
             return;
         }
-    if (pendingCount_ == pending_.size() || (pendingCount_ > 0 && stemOf(pending_[0].name) != stemOf(file_.name))) {
+    if (pending_.size() == maxCommitFiles || (!pending_.empty() && stemOf(pending_[0].name) != stemOf(file_.name))) {
         const std::string name = file_.name;
         discardWrites();
         fail(name, "cannot be written with the files written before it");
     }
-    pending_[pendingCount_++] = {file_.name, std::move(file_.contents)};
+    pending_.push_back({file_.name, std::move(file_.contents)});
 }
 
 void Machine::commitWrites() {
-    if (pendingCount_ > 0) {
+    if (!pending_.empty()) {
         std::array<SavesDirectory::NewFile, maxCommitFiles> files{};
-        for (std::size_t i = 0; i < pendingCount_; ++i) files[i] = {pending_[i].name, pending_[i].bytes};
+        for (std::size_t i = 0; i < pending_.size(); ++i) files[i] = {pending_[i].name, pending_[i].bytes};
         try {
-            SavesDirectory dir(places_.saves);
+            SavesDirectory dir(places_.saves, SavesDirectory::Use::saving);
             const std::string stem(stemOf(pending_[0].name));
-            dir.commit(stem, std::span(files.data(), pendingCount_));
+            dir.commit(stem, std::span(files.data(), pending_.size()));
             if (std::find(savedStems_.begin(), savedStems_.end(), stem) == savedStems_.end())
                 savedStems_.push_back(stem);
         } catch (const MachineFailure&) {
@@ -162,9 +170,6 @@ void Machine::commitWrites() {
     if (!host_.savesWritten()) fail("", "the saves could not be kept");
 }
 
-void Machine::discardWrites() {
-    for (std::size_t i = 0; i < pendingCount_; ++i) pending_[i] = {};
-    pendingCount_ = 0;
-}
+void Machine::discardWrites() { pending_.clear(); }
 
 }  // namespace rozed

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The one place the program writes and reads files through POSIX: a write
+// that goes on until every byte is out, a sync that says whether it lasted,
+// a replacement that is old or new and never torn, directories that last
+// once made, and a read that neither follows a FIFO nor takes anything but a
+// regular file. The saves directory, the settings, the recordings and the
+// pictures the program writes all go through here.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rozed {
+
+// denied: the file is there, but this user may not read it.
+enum class FileRead { ok, missing, notAFile, tooLarge, denied, failed };
+
+// The whole file, if it is a regular file of at most `cap` bytes (else `out`
+// is empty); a FIFO is never waited on. Links are followed: the data may be
+// installed as links.
+FileRead readPlainFile(const std::string& path, std::size_t cap, std::string& out);
+// The same for a descriptor opened by the caller, which is closed either way.
+FileRead readOpenFile(int fd, std::size_t cap, std::string& out);
+// What a failed open of a file to read means, from its errno.
+FileRead readFailureOf(int error);
+
+// Writes every byte, going on after a short write or a signal; false with
+// errno set when the file takes no more.
+bool writeAll(int fd, std::string_view bytes);
+// Makes a directory's entries last. A file system that cannot sync a
+// directory at all says EINVAL: like SQLite, that counts as done, since
+// nothing more can be asked of it.
+bool syncDirectory(int dirFd);
+
+// Replaces `path` by `bytes` in one step: a fresh file beside it (created,
+// never opened through a link), written whole, synced, renamed over the
+// old one, and the directory synced. Returns what went wrong ("cannot
+// write PATH: reason"), or an empty string; on a failure the old file is
+// as it was.
+std::string replaceFile(const std::string& path, std::string_view bytes, mode_t mode);
+
+// Creates (or truncates) `path` and writes every byte, as any program's
+// output file: a link is followed, nothing is synced. Returns what went
+// wrong ("cannot create PATH: reason", "cannot write PATH: reason"), or an
+// empty string.
+std::string writeWholeFile(const std::string& path, std::string_view bytes, mode_t mode);
+
+// Creates the directory and every missing parent with `mode`, each synced
+// into its parent up to the first that was already there, so that a file
+// saved in it lasts. Returns what went wrong, or an empty string.
+std::string makeDirectories(const std::string& path, mode_t mode);
+
+}  // namespace rozed
