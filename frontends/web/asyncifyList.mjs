@@ -4,29 +4,34 @@
 // instrumented, and the rest of the module stays as small and fast as plain
 // code. The build runs it on a probe link that keeps the functions' names:
 //
-//   node asyncifyList.mjs PROBE.wasm LIST.txt SOURCE.cpp...
+//   node asyncifyList.mjs PROBE.wasm LIST.txt EMSCRIPTEN_DIR
 //
-// The waits are the imports the sources declare with EM_ASYNC_JS. A function
-// can wait if it calls one, or calls a function that can wait, directly or
-// through a pointer. A call through a pointer (call_indirect, and the invoke_*
-// imports that exceptions route calls through) may reach any function of the
-// table with the same signature, which is exactly what wasm lets it reach.
-// What the list leaves out is checked as it runs (asyncify-asserts): a wait
-// under an unlisted function stops the game with an error, it does not hang.
+// The waits are the imports emscripten can suspend in: the EM_ASYNC_JS
+// functions (__asyncjs__*) and emscripten's own (its DEFAULT_ASYNCIFY_IMPORTS,
+// read from its emcc.py: fd_sync is one, as an fsync waits for the browser's
+// storage). A function can wait if it calls one, or calls a function that
+// can wait, directly or through a pointer. A call through a pointer
+// (call_indirect, and the invoke_* imports that exceptions route calls
+// through) may reach any function of the table with the same signature,
+// which is exactly what wasm lets it reach; an invoke of a named function
+// reaches that one only. What the list leaves out is checked as it runs
+// (asyncify-asserts): a wait under an unlisted function stops the game with
+// an error, it does not hang.
 import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 
-const [wasm, listFile, ...sources] = process.argv.slice(2);
-if (!wasm || !listFile || !sources.length) {
-  console.error('usage: node asyncifyList.mjs PROBE.wasm LIST.txt SOURCE.cpp...');
+const [wasm, listFile, emscriptenDir] = process.argv.slice(2);
+if (!wasm || !listFile || !emscriptenDir) {
+  console.error('usage: node asyncifyList.mjs PROBE.wasm LIST.txt EMSCRIPTEN_DIR');
   process.exit(2);
 }
 
-const waits = new Set();
-for (const source of sources) {
-  for (const m of readFileSync(source, 'utf8').matchAll(/EM_ASYNC_JS\(\s*[^,]+,\s*(\w+)\s*,/g)) waits.add(m[1]);
-}
-if (!waits.size) throw new Error('no EM_ASYNC_JS wait in ' + sources.join(' '));
+const defaults = /DEFAULT_ASYNCIFY_IMPORTS = \[([^\]]*)\]/.exec(readFileSync(join(emscriptenDir, 'emcc.py'), 'utf8'));
+if (!defaults) throw new Error(`no DEFAULT_ASYNCIFY_IMPORTS in ${emscriptenDir}/emcc.py`);
+const asyncPatterns = [...defaults[1].matchAll(/'([^']+)'/g)].map((m) => m[1]);
+const wildcard = (pattern) => new RegExp('^' + pattern.split('*').map((p) => p.replace(/[.+?^${}()|[\]\\]/g, '\\$&')).join('.*') + '$');
+const asyncImport = (module, field) => asyncPatterns.some((p) => wildcard(p).test(field) || wildcard(p).test(`${module}.${field}`));
 
 // Binaryen's disassembler prints one function header a line, with its
 // parameters and result, and names with \xx escapes.
@@ -39,6 +44,7 @@ const signature = (header) => {
 };
 const nameOf = (token) => unescape(token.slice(1));
 
+const waits = new Set();      // the imports that suspend
 const calls = new Map();      // function -> the functions it calls by name
 const indirect = new Map();   // function -> the signatures it calls through pointers
 const signatures = new Map(); // function -> its signature
@@ -48,10 +54,11 @@ let current = null;
 let invoking = null;  // an invoke_* import whose first operand comes on the next line
 for (const line of text.split('\n')) {
   let m;
-  if ((m = /^ \(import "[^"]*" "[^"]*" \(func (\$\S+)(.*)$/.exec(line))) {
-    const name = nameOf(m[1]);
+  if ((m = /^ \(import "([^"]*)" "([^"]*)" \(func (\$\S+)(.*)$/.exec(line))) {
+    const name = nameOf(m[3]);
     imports.add(name);
-    signatures.set(name, signature(m[2]));
+    if (asyncImport(m[1], m[2])) waits.add(name);
+    signatures.set(name, signature(m[4]));
   } else if ((m = /^ \(func (\$\S+)(.*)$/.exec(line))) {
     current = nameOf(m[1]);
     signatures.set(current, signature(m[2]));
@@ -76,7 +83,7 @@ for (const line of text.split('\n')) {
     for (const c of line.matchAll(/\((?:return_)?call_indirect (?:\$\S+ )?\(type \$(\S+?)\)/g)) indirect.get(current).add(c[1]);
   }
 }
-for (const wait of waits) if (!imports.has(wait)) throw new Error(`the wait ${wait} is not an import of ${wasm}`);
+if (!waits.size) throw new Error(`${wasm} imports no wait: is it the probe, linked with ASYNCIFY?`);
 
 // invoke_SIG(index, args...) calls the table's function of the signature
 // of its arguments after the first.

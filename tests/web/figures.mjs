@@ -26,7 +26,7 @@ for (const name of ['index.html', 'rozed.js', 'rozed.wasm', 'rozed.data', 'rozed
 }
 console.log(`index.html with its .js, .wasm and .data: gzip ${kib(page)}`);
 
-const server = await serve(out);
+const server = await serve(out, Number(process.env.ROZED_WEB_PORT || 0));
 const base = `http://localhost:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: browserExecutable(), args: launchArgs(), headless: true });
 let context = await browser.newContext({ viewport: { width: 1280, height: 720 } });

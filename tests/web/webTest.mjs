@@ -109,7 +109,7 @@ async function importFile(page, path) {
 }
 const savedGames = (page) => page.evaluate(() => window.rozed.savedGames());
 
-const server = await serve(out);
+const server = await serve(out, Number(process.env.ROZED_WEB_PORT || 0));
 const base = `http://localhost:${server.address().port}/`;
 const profile = join(scratch, 'profile');
 const launch = () =>
