@@ -49,6 +49,7 @@ SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost() {
     // The device and the renderer go before SDL does.
+    gamepads_.close();
     speaker_.close();
     presenter_.close();
     if (window_) SDL_DestroyWindow(window_);
@@ -76,6 +77,7 @@ bool SdlHost::open(std::string& error, const Options& options) {
     if (initAudioQuietly()) speaker_.start();
     else std::fprintf(stderr, "rozed: no sound: %s\n", SDL_GetError());
     SDL_StartTextInput();
+    gamepads_.start();  // welcome, not required
     if (fullscreen) startFullscreen();
     return true;
 }
@@ -144,7 +146,7 @@ void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
             }
             break;
         }
-        default: break;
+        default: gamepads_.handle(e, [this](KeyValue key) { queueKey(key); }); break;
     }
 }
 
@@ -152,6 +154,9 @@ void SdlHost::pumpEvents(const Screen& screen, int waitMs) {
     SDL_Event e;
     if (waitMs != 0 && (waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs))) handle(e, screen);
     while (SDL_PollEvent(&e)) handle(e, screen);
+    // A held direction repeats only once the game has read every other key.
+    if (keys_.empty())
+        if (const auto repeat = gamepads_.dueRepeat(SDL_GetTicks64())) queueKey(*repeat);
 }
 
 std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
@@ -168,6 +173,8 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
         int waitMs = pollIntervalMs;
         if (++unchangedPolls_ > pollsBeforeSleeping)
             waitMs = speakerDue < 0 ? -1 : static_cast<int>(std::ceil(speakerDue * 1000));
+        if (const int repeatMs = gamepads_.msToRepeat(SDL_GetTicks64()); repeatMs >= 0 && (waitMs < 0 || repeatMs < waitMs))
+            waitMs = repeatMs;
         pumpEvents(screen, waitMs);
         if (dirtyWindow_) presentIfChanged(screen);
     }

@@ -6,9 +6,11 @@
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { get } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 import { serve } from '../../frontends/web/serve.mjs';
 import { readPng } from './pngRgb.mjs';
 import { browserExecutable, launchArgs } from './browser.mjs';
@@ -95,6 +97,17 @@ async function play(page, script) {
   await settled(page);
 }
 
+// A plain HTTP request, as the server answers it (no decoding).
+function request(url, headers) {
+  return new Promise((done, fail) => {
+    get(url, { headers }, (res) => {
+      const parts = [];
+      res.on('data', (part) => parts.push(part));
+      res.on('end', () => done({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    }).on('error', fail);
+  });
+}
+
 async function open(context, url) {
   const page = context.pages()[0] || (await context.newPage());
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
@@ -124,6 +137,50 @@ runHeadless(reference, `${newGame} ${save}`);
 const referenceSaves = savedFiles(reference);
 const loaded = runHeadless(reference, load);
 let exported = null;
+
+// What the server answered, for the checks of caching.
+const answered = [];
+server.on('request', (req, res) => res.on('finish', () => answered.push([req.url, res.statusCode])));
+
+await check('the server compresses, types, measures and tags each file, and a known tag costs nothing', async () => {
+  const cases = [
+    ['', 'text/html; charset=utf-8', 'index.html'],
+    ['rozed.js', 'text/javascript; charset=utf-8', 'rozed.js'],
+    ['rozed.wasm', 'application/wasm', 'rozed.wasm'],
+    ['rozed.data', 'application/octet-stream', 'rozed.data'],
+    ['rozed.html', 'text/html; charset=utf-8', 'rozed.html'],
+  ];
+  for (const [path, type, file] of cases) {
+    const original = readFileSync(join(out, file));
+    for (const encoding of ['gzip', 'br', 'identity']) {
+      const res = await request(`${base}${path}`, { 'Accept-Encoding': encoding });
+      const what = `${file} as ${encoding}`;
+      expect(res.status === 200, `${what}: status ${res.status}`);
+      expect(res.headers['content-type'] === type, `${what}: type ${res.headers['content-type']}`);
+      expect(Number(res.headers['content-length']) === res.body.length, `${what}: the length is wrong`);
+      expect((res.headers['content-encoding'] || 'identity') === encoding, `${what}: sent as ${res.headers['content-encoding']}`);
+      const decoded = encoding === 'gzip' ? gunzipSync(res.body) : encoding === 'br' ? brotliDecompressSync(res.body) : res.body;
+      expect(decoded.equals(original), `${what}: the body is not the file`);
+      expect(encoding === 'identity' || res.body.length < original.length / 2, `${what}: hardly compressed`);
+      expect(/no-cache/.test(res.headers['cache-control']) && res.headers.etag, `${what}: no revalidation headers`);
+      const again = await request(`${base}${path}`, { 'Accept-Encoding': encoding, 'If-None-Match': res.headers.etag });
+      expect(again.status === 304 && again.body.length === 0, `${what}: a known tag gave ${again.status}`);
+    }
+  }
+  // A tag names one version of a file: a new build is downloaded.
+  const dir = mkdtempSync(join(scratch, 'served-'));
+  writeFileSync(join(dir, 'index.html'), 'one');
+  const other = await serve(dir, Number(process.env.ROZED_WEB_PORT || 0) + (process.env.ROZED_WEB_PORT ? 1 : 0));
+  const at = `http://localhost:${other.address().port}/`;
+  const first = await request(at, {});
+  writeFileSync(join(dir, 'index.html'), 'two, a little longer');
+  const second = await request(at, { 'If-None-Match': first.headers.etag });
+  other.close();
+  expect(second.status === 200 && second.body.toString() === 'two, a little longer', 'a changed file was not sent again');
+  const missing = await request(`${base}nothing.js`, {});
+  const outside = await request(`${base}..%2f..%2fetc/passwd`, {});
+  expect(missing.status === 404 && outside.status !== 200, `a missing file gave ${missing.status}, one outside ${outside.status}`);
+});
 
 let context = await launch();
 let page = await open(context, `${base}?seed=${seed}`);
@@ -173,7 +230,13 @@ await check('a save is stored as the driver stores it, and outlasts the browser'
   expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'the saved files differ');
   await context.close();
   context = await launch();
+  answered.length = 0;
   page = await open(context, `${base}?seed=${seed}`);
+  // The browser kept the page's files, and only asked whether they changed.
+  for (const file of ['/rozed.js', '/rozed.wasm', '/rozed.data']) {
+    const statuses = answered.filter(([url]) => url === file).map(([, status]) => status);
+    expect(statuses.length && statuses.every((status) => status === 304), `${file} was answered ${statuses.join(', ') || 'never'} on the second visit`);
+  }
   await play(page, load);
   sameScreen(await screenOf(page), loaded, 'after loading game 7');
 });
@@ -269,6 +332,49 @@ await check('a hidden tab draws nothing, and draws the screen when it shows agai
   expect((await canvas()) === shown, 'the hidden tab drew');
   await setHidden(false);
   expect((await canvas()) !== shown, 'the tab did not draw when shown again');
+});
+
+await check('a held arrow: the display keeps up with its repeats, and the hero stops at its release', async () => {
+  const held = await open(context, `${base}?seed=${seed}`);
+  await play(held, '{space} 3 Hero {enter}');
+  // In the page: every animation frame the browser runs, and the moments the
+  // scene above the text window changes (the hero walking).
+  await held.evaluate(() => {
+    const probe = (window.heldKeyProbe = { frames: [], changes: [], keyUp: null });
+    const sceneBytes = 320 * 4 * 140;
+    let last = null;
+    (function tick(time) {
+      probe.frames.push(time);
+      const screen = window.rozed.screen().rgba.subarray(0, sceneBytes);
+      if (last && screen.some((v, i) => v !== last[i])) probe.changes.push(performance.now());
+      last = screen;
+      requestAnimationFrame(tick);
+    })(performance.now());
+    window.addEventListener('keyup', () => (probe.keyUp = performance.now()), true);
+  });
+  const holdStart = await held.evaluate(() => performance.now());
+  // A keyboard's own repeats: keydown after keydown with repeat set, 30 a second.
+  const start = Date.now();
+  for (let i = 0; Date.now() - start < 5000; i++) {
+    await held.keyboard.down('ArrowRight');
+    await new Promise((done) => setTimeout(done, Math.max(0, start + (i + 1) * 33 - Date.now())));
+  }
+  await held.keyboard.up('ArrowRight');
+  await new Promise((done) => setTimeout(done, 1000));
+  const { frames, changes, keyUp, presents } = await held.evaluate(() => ({ ...window.heldKeyProbe, presents: window.rozed.presents() }));
+  const during = (times) => times.filter((t) => t >= holdStart && t <= keyUp);
+  const frameTimes = during(frames);
+  const longest = Math.max(...frameTimes.slice(1).map((t, i) => t - frameTimes[i]));
+  const presentTimes = during(presents.map(([t]) => t));
+  const longestWithoutPresent = Math.max(...presentTimes.slice(1).map((t, i) => t - presentTimes[i]), presentTimes[0] - holdStart);
+  console.log(`  held 5 s: ${frameTimes.length} animation frames, longest gap ${longest.toFixed(0)} ms; ${presentTimes.length} presents, ` +
+    `longest gap ${longestWithoutPresent.toFixed(0)} ms; ${during(changes).length} steps seen`);
+  expect(longest <= 100, `the browser drew no frame for ${longest.toFixed(0)} ms while the key was held`);
+  expect(longestWithoutPresent <= 100, `no present for ${longestWithoutPresent.toFixed(0)} ms while the key was held`);
+  expect(new Set(presentTimes).size === presentTimes.length, 'two presents in one animation frame');
+  expect(during(changes).length >= 60, `the hero took only ${during(changes).length} steps in 5 s`);
+  const lastChange = Math.max(...changes);
+  expect(lastChange - keyUp <= 200, `the hero walked on for ${(lastChange - keyUp).toFixed(0)} ms after the key was released`);
 });
 
 await context.close();

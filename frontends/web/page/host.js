@@ -111,7 +111,7 @@
   const wantedWidth = () => state.frame.width * wantedScale(pictureBox().width, state.frame.width);
   const wantedHeight = () => state.frame.height * wantedScale(pictureBox().height, state.frame.height);
 
-  function present() {
+  function present(frameTime) {
     const frame = state.frame;
     state.presentPending = false;
     const started = performance.now();
@@ -128,7 +128,7 @@
       frame.shownBorder = frame.border;
     }
     if (state.presents.length >= presentsKept) state.presents.shift();
-    state.presents.push([started, performance.now() - started]);
+    state.presents.push([frameTime, performance.now() - started]);
   }
 
   function releasePresentWaiters() {
@@ -140,9 +140,9 @@
     state.presentPending = true;
     if (state.presentRequested) return;
     state.presentRequested = true;
-    requestAnimationFrame(() => {
+    requestAnimationFrame((frameTime) => {
       state.presentRequested = false;
-      if (state.presentPending && state.frame && !document.hidden) present();
+      if (state.presentPending && state.frame && !document.hidden) present(frameTime);
       releasePresentWaiters();
     });
   }
@@ -163,7 +163,7 @@
     if (document.hidden) {
       releasePresentWaiters();
     } else if (state.frame) {
-      present();
+      present(performance.now());
     }
   });
 
