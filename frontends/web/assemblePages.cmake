@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Writes the two pages from page/: index.html loading rozed.js (with its
-# .wasm and .data beside it), and rozed.html with everything inside.
+# Writes the page from page/: index.html loading rozed.js (with its .wasm
+# and .data beside it); singleFile.mjs makes rozed.html of them.
 # cmake -DPAGE=dir -DBUILT=dir -DOUT=dir -P assemblePages.cmake
 foreach(part page.html page.css host.js bar.js)
   file(READ ${PAGE}/${part} ${part})
@@ -20,8 +20,3 @@ foreach(f rozed.js rozed.wasm rozed.data)
 endforeach()
 string(REPLACE "<!--@GAME@-->" "<script src=\"rozed.js\"></script>" index "${page}")
 file(WRITE ${OUT}/index.html "${index}")
-
-file(READ ${BUILT}/rozed-single.js single)
-string(REPLACE "</script" "<\\/script" single "${single}")
-string(REPLACE "<!--@GAME@-->" "<script>\n${single}\n</script>" whole "${page}")
-file(WRITE ${OUT}/rozed.html "${whole}")
