@@ -347,13 +347,13 @@ await check('a hidden tab draws nothing, and draws the screen when it shows agai
   expect((await canvas()) !== shown, 'the tab did not draw when shown again');
 });
 
-await check('a held arrow: the display keeps up with its repeats, and the hero stops at its release', async () => {
-  const held = await open(context, `${base}?seed=${seed}`);
-  await play(held, '{space} 3 Hero {enter}');
-  // In the page: every animation frame the browser runs, and the moments the
-  // scene above the text window changes (the hero walking).
-  await held.evaluate(() => {
-    const probe = (window.heldKeyProbe = { frames: [], changes: [], keyUp: null });
+// Holds the right arrow for 5 s in a new game, the way `hold` does, then lets
+// go with `release`; what the page saw meanwhile (after the first `delay` ms,
+// before repeats begin): every animation frame the browser ran, each present,
+// and the moments the scene above the text window changed (the hero walking).
+async function holdRight(page, hold, release, delay) {
+  await page.evaluate(() => {
+    const probe = (window.heldKeyProbe = { frames: [], changes: [], released: null });
     const sceneBytes = 320 * 4 * 140;
     let last = null;
     (function tick(time) {
@@ -363,31 +363,53 @@ await check('a held arrow: the display keeps up with its repeats, and the hero s
       last = screen;
       requestAnimationFrame(tick);
     })(performance.now());
-    window.addEventListener('keyup', () => (probe.keyUp = performance.now()), true);
+    window.addEventListener('keyup', () => (probe.released = performance.now()), true);
   });
-  const holdStart = await held.evaluate(() => performance.now());
-  // A keyboard's own repeats: keydown after keydown with repeat set, 30 a second.
+  const holdStart = (await page.evaluate(() => performance.now())) + delay;
+  await hold();
+  await release();
+  await new Promise((done) => setTimeout(done, 1000));
+  const { frames, changes, released, presents } = await page.evaluate(() => ({ ...window.heldKeyProbe, presents: window.rozed.presents() }));
+  const during = (times) => times.filter((t) => t >= holdStart && t <= released);
+  const longestGap = (times, from) => Math.max(times[0] - from, ...times.slice(1).map((t, i) => t - times[i]));
+  const presentTimes = during(presents.map(([t]) => t));
+  return { frames: during(frames).length, longestFrameGap: longestGap(during(frames), holdStart), presents: presentTimes,
+    longestPresentGap: longestGap(presentTimes, holdStart), steps: during(changes).length,
+    walkedOn: Math.max(...changes) - released };
+}
+const heldFiveSeconds = async (press) => {
   const start = Date.now();
   for (let i = 0; Date.now() - start < 5000; i++) {
-    await held.keyboard.down('ArrowRight');
+    await press();
     await new Promise((done) => setTimeout(done, Math.max(0, start + (i + 1) * 33 - Date.now())));
   }
-  await held.keyboard.up('ArrowRight');
-  await new Promise((done) => setTimeout(done, 1000));
-  const { frames, changes, keyUp, presents } = await held.evaluate(() => ({ ...window.heldKeyProbe, presents: window.rozed.presents() }));
-  const during = (times) => times.filter((t) => t >= holdStart && t <= keyUp);
-  const frameTimes = during(frames);
-  const longest = Math.max(...frameTimes.slice(1).map((t, i) => t - frameTimes[i]));
-  const presentTimes = during(presents.map(([t]) => t));
-  const longestWithoutPresent = Math.max(...presentTimes.slice(1).map((t, i) => t - presentTimes[i]), presentTimes[0] - holdStart);
-  console.log(`  held 5 s: ${frameTimes.length} animation frames, longest gap ${longest.toFixed(0)} ms; ${presentTimes.length} presents, ` +
-    `longest gap ${longestWithoutPresent.toFixed(0)} ms; ${during(changes).length} steps seen`);
-  expect(longest <= 100, `the browser drew no frame for ${longest.toFixed(0)} ms while the key was held`);
-  expect(longestWithoutPresent <= 100, `no present for ${longestWithoutPresent.toFixed(0)} ms while the key was held`);
-  expect(new Set(presentTimes).size === presentTimes.length, 'two presents in one animation frame');
-  expect(during(changes).length >= 60, `the hero took only ${during(changes).length} steps in 5 s`);
-  const lastChange = Math.max(...changes);
-  expect(lastChange - keyUp <= 200, `the hero walked on for ${(lastChange - keyUp).toFixed(0)} ms after the key was released`);
+};
+
+await check('a held arrow: the display keeps up with its repeats, and the hero stops at its release', async () => {
+  const cases = [
+    // A keyboard's own repeats: keydown after keydown with repeat set, 30 a second.
+    ['the keyboard', 0, (page) => heldFiveSeconds(() => page.keyboard.down('ArrowRight')), (page) => page.keyboard.up('ArrowRight')],
+    // The page's own controls (touch, gamepad) repeat in the page, after half a second.
+    ['the page\'s controls', 500, async (page) => {
+      await page.evaluate(() => window.rozed.keyDown('ArrowRight'));
+      await new Promise((done) => setTimeout(done, 5000));
+    }, (page) => page.evaluate(() => {
+      window.heldKeyProbe.released = performance.now();
+      window.rozed.keyUp('ArrowRight');
+    })],
+  ];
+  for (const [what, delay, hold, release] of cases) {
+    const held = await open(context, `${base}?seed=${seed}`);
+    await play(held, '{space} 3 Hero {enter}');
+    const r = await holdRight(held, () => hold(held), () => release(held), delay);
+    console.log(`  ${what}, held 5 s: ${r.frames} animation frames, longest gap ${r.longestFrameGap.toFixed(0)} ms; ` +
+      `${r.presents.length} presents, longest gap ${r.longestPresentGap.toFixed(0)} ms; ${r.steps} steps seen`);
+    expect(r.longestFrameGap <= 100, `${what}: the browser drew no frame for ${r.longestFrameGap.toFixed(0)} ms while the key was held`);
+    expect(r.longestPresentGap <= 100, `${what}: no present for ${r.longestPresentGap.toFixed(0)} ms while the key was held`);
+    expect(new Set(r.presents).size === r.presents.length, `${what}: two presents in one animation frame`);
+    expect(r.steps >= 60, `${what}: the hero took only ${r.steps} steps in 4.5 s or more`);
+    expect(r.walkedOn <= 200, `${what}: the hero walked on for ${r.walkedOn.toFixed(0)} ms after the key was released`);
+  }
 });
 
 await context.close();
