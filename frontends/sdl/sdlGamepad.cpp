@@ -12,9 +12,7 @@ constexpr std::uint64_t repeatIntervalMs = 33;
 // (so a stick held near the line does not chatter).
 constexpr int stickPushed = 16384, stickReleased = 10923;
 
-KeyValue keyOf(int source) {
-    return KeyValue::scan(source % 2 == 0 ? scanCode::left : scanCode::right);
-}
+KeyValue keyOf(int source) { return KeyValue::scan(source % 2 == 0 ? scanCode::left : scanCode::right); }
 }  // namespace
 
 SdlGamepads::~SdlGamepads() { close(); }
@@ -69,15 +67,20 @@ bool SdlGamepads::handle(const SDL_Event& e, const std::function<void(KeyValue)>
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: set(dpadLeft, down, press); break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: set(dpadRight, down, press); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    set(dpadLeft, down, press);
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    set(dpadRight, down, press);
+                    break;
                 case SDL_CONTROLLER_BUTTON_A:
                     if (down) press(KeyValue::character(' '));
                     break;
                 case SDL_CONTROLLER_BUTTON_B:
                     if (down) press(KeyValue::character('\r'));
                     break;
-                default: break;
+                default:
+                    break;
             }
             return true;
         }
@@ -88,7 +91,8 @@ bool SdlGamepads::handle(const SDL_Event& e, const std::function<void(KeyValue)>
                 set(stickRight, on_[stickRight] ? x > stickReleased : x > stickPushed, press);
             }
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -37,7 +37,8 @@ void wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); 
 class Gamepad : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!window.failure().empty()) GTEST_SKIP() << "no off-screen window with a virtual controller: " << window.failure();
+        if (!window.failure().empty())
+            GTEST_SKIP() << "no off-screen window with a virtual controller: " << window.failure();
         keysOver(window, 50);  // the controller is plugged in
     }
     VirtualPadWindow window;
