@@ -47,6 +47,7 @@ SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost() {
     // The device and the renderer go before SDL does.
+    gamepads_.close();
     speaker_.close();
     presenter_.close();
     if (window_) SDL_DestroyWindow(window_);
@@ -77,6 +78,7 @@ ErrorMessage SdlHost::open(const Options& options) {
     SDL_SetWindowMinimumSize(window_, smallestWindowWidth, smallestWindowHeight);
     if (ErrorMessage error = presenter_.open(window_, gpu); !error.empty()) return error;
     SDL_StartTextInput();
+    gamepads_.start();  // welcome, not required
     if (fullscreen) startFullscreen();
     return {};
 }
@@ -165,7 +167,7 @@ void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
             }
             break;
         }
-        default: break;
+        default: gamepads_.handle(e, [this](KeyValue key) { queueKey(key); }); break;
     }
 }
 
@@ -180,6 +182,9 @@ void SdlHost::pumpEvents(const Screen& screen, int waitMs) {
     if (waitMs != 0 && (waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs))) handle(e, screen);
     while (SDL_PollEvent(&e)) handle(e, screen);
     expireTitleNote();
+    // A held direction repeats only once the game has read every other key.
+    if (keys_.empty())
+        if (const auto repeat = gamepads_.dueRepeat(SDL_GetTicks64())) queueKey(*repeat);
 }
 
 std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
@@ -196,6 +201,8 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
         int waitMs = pollIntervalMs;
         if (++unchangedPolls_ > pollsBeforeSleeping)
             waitMs = speakerDue < 0 ? -1 : static_cast<int>(std::ceil(speakerDue * 1000));
+        if (const int repeatMs = gamepads_.msToRepeat(SDL_GetTicks64()); repeatMs >= 0 && (waitMs < 0 || repeatMs < waitMs))
+            waitMs = repeatMs;
         pumpEvents(screen, waitMs);
         if (presenter_.needsRepaint()) presentIfChanged(screen);
     }

@@ -14,6 +14,7 @@
 #include "machine/host.h"
 #include "machine/screen.h"
 #include "sdlAudio.h"
+#include "sdlGamepad.h"
 #include "sdlPresenter.h"
 #include "settings.h"
 
@@ -68,6 +69,7 @@ private:
     SDL_Window* window_ = nullptr;
     SdlPresenter presenter_;
     SdlSpeaker speaker_;
+    SdlGamepads gamepads_;
 
     std::deque<KeyValue> keys_;
     int unchangedPolls_ = 0;

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Writes the two pages from page/: index.html loading rozed.js (with its
-# .wasm and .data beside it), and rozed.html with everything inside.
-# host.js goes after figures.js, the figures it shares with the C++ hosts.
+# Writes the page from page/: index.html loading rozed.js (with its .wasm
+# and .data beside it); singleFile.mjs makes rozed.html of them. host.js
+# goes after figures.js, the figures it shares with the C++ hosts.
 # cmake -DPAGE=dir -DBUILT=dir -DOUT=dir -DFIGURES=figures.js -DSAVED_GAME_PREFIX=..
 #       -DSAVED_GAME_EXTENSIONS=.. -P assemblePages.cmake
 foreach(part page.html page.css host.js bar.js)
@@ -28,8 +28,3 @@ foreach(f rozed.js rozed.wasm rozed.data)
 endforeach()
 string(REPLACE "<!--@GAME@-->" "<script src=\"rozed.js\"></script>" index "${page}")
 file(WRITE ${OUT}/index.html "${index}")
-
-file(READ ${BUILT}/rozed-single.js single)
-string(REPLACE "</script" "<\\/script" single "${single}")
-string(REPLACE "<!--@GAME@-->" "<script>\n${single}\n</script>" whole "${page}")
-file(WRITE ${OUT}/rozed.html "${whole}")

@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "pacing.h"
 
@@ -41,20 +42,26 @@ std::optional<KeyValue> takeKey() {
 }
 }  // namespace
 
+// Every wait of the game passes here, so it is kept to plain loops over
+// the pixels (the web build is optimized for size, and inlines little).
 void WebHost::show(const Screen& screen) {
     screen.render(rgb_);
-    rgba_.resize(rgb_.size() * 4);
-    for (std::size_t i = 0; i < rgb_.size(); ++i) {
-        rgba_[i * 4] = rgb_[i].r;
-        rgba_[i * 4 + 1] = rgb_[i].g;
-        rgba_[i * 4 + 2] = rgb_[i].b;
-        rgba_[i * 4 + 3] = 255;
-    }
+    const std::size_t pixels = rgb_.size();
     // The border is shown too, so a change of the background alone counts.
+    rgba_.resize(pixels * 4 + 3);
+    std::uint8_t* out = rgba_.data();
+    for (const Rgb* in = rgb_.data(), *end = in + pixels; in != end; ++in, out += 4) {
+        out[0] = in->r;
+        out[1] = in->g;
+        out[2] = in->b;
+        out[3] = 255;
+    }
     const Rgb border = screen.borderColour();
-    rgba_.insert(rgba_.end(), {border.r, border.g, border.b});
-    if (rgba_ == shown_) return;
-    shown_ = rgba_;
+    out[0] = border.r;
+    out[1] = border.g;
+    out[2] = border.b;
+    if (shown_.size() == rgba_.size() && std::memcmp(shown_.data(), rgba_.data(), rgba_.size()) == 0) return;
+    shown_.assign(rgba_.begin(), rgba_.end());
     unchangedPolls_ = 0;
     pageShow(rgba_.data(), screen.renderWidth(), screenHeight, (border.r << 16) | (border.g << 8) | border.b);
 }

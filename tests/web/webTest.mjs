@@ -6,9 +6,11 @@
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { get } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { serve } from '../../frontends/web/serve.mjs';
 import { readPng } from './pngRgb.mjs';
 import { browserExecutable, launchArgs } from './browser.mjs';
@@ -95,6 +97,17 @@ async function play(page, script) {
   await settled(page);
 }
 
+// A plain HTTP request, as the server answers it (no decoding).
+function request(url, headers) {
+  return new Promise((done, fail) => {
+    get(url, { headers }, (res) => {
+      const parts = [];
+      res.on('data', (part) => parts.push(part));
+      res.on('end', () => done({ status: res.statusCode, headers: res.headers, body: Buffer.concat(parts) }));
+    }).on('error', fail);
+  });
+}
+
 async function open(context, url) {
   const page = context.pages()[0] || (await context.newPage());
   page.on('pageerror', (e) => console.log(`  page error: ${e.message}`));
@@ -109,7 +122,6 @@ async function importFile(page, path) {
 }
 const savedGames = (page) => page.evaluate(() => window.rozed.savedGames());
 
-// ROZED_WEB_PORT: a port of one's own on a shared machine; else any free one.
 const server = await serve(out, Number(process.env.ROZED_WEB_PORT || 0));
 const base = `http://localhost:${server.address().port}/`;
 const profile = join(scratch, 'profile');
@@ -125,6 +137,63 @@ runHeadless(reference, `${newGame} ${save}`);
 const referenceSaves = savedFiles(reference);
 const loaded = runHeadless(reference, load);
 let exported = null;
+
+// The page's weight as a first visit downloads it (gzip), and the one file's.
+// The ceilings hold what the build weighs now, with room for the page to
+// grow a little; the aim is 120 KiB and 150 KiB (see HACKING.md).
+const pageCeilingKib = 180, singleFileCeilingKib = 185;
+await check('the page and the single file stay within their weight', async () => {
+  const gz = (name) => gzipSync(readFileSync(join(out, name)), { level: 9 }).length / 1024;
+  const page = ['index.html', 'rozed.js', 'rozed.wasm', 'rozed.data'].reduce((sum, name) => sum + gz(name), 0);
+  const single = gz('rozed.html');
+  console.log(`  gzip: the page ${page.toFixed(1)} KiB, the single file ${single.toFixed(1)} KiB`);
+  expect(page <= pageCeilingKib, `the page weighs ${page.toFixed(1)} KiB gzip, over ${pageCeilingKib}`);
+  expect(single <= singleFileCeilingKib, `the single file weighs ${single.toFixed(1)} KiB gzip, over ${singleFileCeilingKib}`);
+});
+
+// What the server answered, for the checks of caching.
+const answered = [];
+server.on('request', (req, res) => res.on('finish', () => answered.push([req.url, res.statusCode])));
+
+await check('the server compresses, types, measures and tags each file, and a known tag costs nothing', async () => {
+  const cases = [
+    ['', 'text/html; charset=utf-8', 'index.html'],
+    ['rozed.js', 'text/javascript; charset=utf-8', 'rozed.js'],
+    ['rozed.wasm', 'application/wasm', 'rozed.wasm'],
+    ['rozed.data', 'application/octet-stream', 'rozed.data'],
+    ['rozed.html', 'text/html; charset=utf-8', 'rozed.html'],
+  ];
+  for (const [path, type, file] of cases) {
+    const original = readFileSync(join(out, file));
+    for (const encoding of ['gzip', 'br', 'identity']) {
+      const res = await request(`${base}${path}`, { 'Accept-Encoding': encoding });
+      const what = `${file} as ${encoding}`;
+      expect(res.status === 200, `${what}: status ${res.status}`);
+      expect(res.headers['content-type'] === type, `${what}: type ${res.headers['content-type']}`);
+      expect(Number(res.headers['content-length']) === res.body.length, `${what}: the length is wrong`);
+      expect((res.headers['content-encoding'] || 'identity') === encoding, `${what}: sent as ${res.headers['content-encoding']}`);
+      const decoded = encoding === 'gzip' ? gunzipSync(res.body) : encoding === 'br' ? brotliDecompressSync(res.body) : res.body;
+      expect(decoded.equals(original), `${what}: the body is not the file`);
+      expect(encoding === 'identity' || res.body.length < original.length * 0.9, `${what}: hardly compressed`);
+      expect(/no-cache/.test(res.headers['cache-control']) && res.headers.etag, `${what}: no revalidation headers`);
+      const again = await request(`${base}${path}`, { 'Accept-Encoding': encoding, 'If-None-Match': res.headers.etag });
+      expect(again.status === 304 && again.body.length === 0, `${what}: a known tag gave ${again.status}`);
+    }
+  }
+  // A tag names one version of a file: a new build is downloaded.
+  const dir = mkdtempSync(join(scratch, 'served-'));
+  writeFileSync(join(dir, 'index.html'), 'one');
+  const other = await serve(dir, Number(process.env.ROZED_WEB_PORT || 0) + (process.env.ROZED_WEB_PORT ? 1 : 0));
+  const at = `http://localhost:${other.address().port}/`;
+  const first = await request(at, {});
+  writeFileSync(join(dir, 'index.html'), 'two, a little longer');
+  const second = await request(at, { 'If-None-Match': first.headers.etag });
+  other.close();
+  expect(second.status === 200 && second.body.toString() === 'two, a little longer', 'a changed file was not sent again');
+  const missing = await request(`${base}nothing.js`, {});
+  const outside = await request(`${base}..%2f..%2fetc/passwd`, {});
+  expect(missing.status === 404 && outside.status !== 200, `a missing file gave ${missing.status}, one outside ${outside.status}`);
+});
 
 let context = await launch();
 let page = await open(context, `${base}?seed=${seed}`);
@@ -174,7 +243,13 @@ await check('a save is stored as the driver stores it, and outlasts the browser'
   expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'the saved files differ');
   await context.close();
   context = await launch();
+  answered.length = 0;
   page = await open(context, `${base}?seed=${seed}`);
+  // The browser kept the page's files, and only asked whether they changed.
+  for (const file of ['/rozed.js', '/rozed.wasm', '/rozed.data']) {
+    const statuses = answered.filter(([url]) => url === file).map(([, status]) => status);
+    expect(statuses.length && statuses.every((status) => status === 304), `${file} was answered ${statuses.join(', ') || 'never'} on the second visit`);
+  }
   await play(page, load);
   sameScreen(await screenOf(page), loaded, 'after loading game 7');
 });
@@ -270,6 +345,71 @@ await check('a hidden tab draws nothing, and draws the screen when it shows agai
   expect((await canvas()) === shown, 'the hidden tab drew');
   await setHidden(false);
   expect((await canvas()) !== shown, 'the tab did not draw when shown again');
+});
+
+// Holds the right arrow for 5 s in a new game, the way `hold` does, then lets
+// go with `release`; what the page saw meanwhile (after the first `delay` ms,
+// before repeats begin): every animation frame the browser ran, each present,
+// and the moments the scene above the text window changed (the hero walking).
+async function holdRight(page, hold, release, delay) {
+  await page.evaluate(() => {
+    const probe = (window.heldKeyProbe = { frames: [], changes: [], released: null });
+    const sceneBytes = 320 * 4 * 140;
+    let last = null;
+    (function tick(time) {
+      probe.frames.push(time);
+      const screen = window.rozed.screen().rgba.subarray(0, sceneBytes);
+      if (last && screen.some((v, i) => v !== last[i])) probe.changes.push(performance.now());
+      last = screen;
+      requestAnimationFrame(tick);
+    })(performance.now());
+    window.addEventListener('keyup', () => (probe.released = performance.now()), true);
+  });
+  const holdStart = (await page.evaluate(() => performance.now())) + delay;
+  await hold();
+  await release();
+  await new Promise((done) => setTimeout(done, 1000));
+  const { frames, changes, released, presents } = await page.evaluate(() => ({ ...window.heldKeyProbe, presents: window.rozed.presents() }));
+  const during = (times) => times.filter((t) => t >= holdStart && t <= released);
+  const longestGap = (times, from) => Math.max(times[0] - from, ...times.slice(1).map((t, i) => t - times[i]));
+  const presentTimes = during(presents.map(([t]) => t));
+  return { frames: during(frames).length, longestFrameGap: longestGap(during(frames), holdStart), presents: presentTimes,
+    longestPresentGap: longestGap(presentTimes, holdStart), steps: during(changes).length,
+    walkedOn: Math.max(...changes) - released };
+}
+const heldFiveSeconds = async (press) => {
+  const start = Date.now();
+  for (let i = 0; Date.now() - start < 5000; i++) {
+    await press();
+    await new Promise((done) => setTimeout(done, Math.max(0, start + (i + 1) * 33 - Date.now())));
+  }
+};
+
+await check('a held arrow: the display keeps up with its repeats, and the hero stops at its release', async () => {
+  const cases = [
+    // A keyboard's own repeats: keydown after keydown with repeat set, 30 a second.
+    ['the keyboard', 0, (page) => heldFiveSeconds(() => page.keyboard.down('ArrowRight')), (page) => page.keyboard.up('ArrowRight')],
+    // The page's own controls (touch, gamepad) repeat in the page, after half a second.
+    ['the page\'s controls', 500, async (page) => {
+      await page.evaluate(() => window.rozed.keyDown('ArrowRight'));
+      await new Promise((done) => setTimeout(done, 5000));
+    }, (page) => page.evaluate(() => {
+      window.heldKeyProbe.released = performance.now();
+      window.rozed.keyUp('ArrowRight');
+    })],
+  ];
+  for (const [what, delay, hold, release] of cases) {
+    const held = await open(context, `${base}?seed=${seed}`);
+    await play(held, '{space} 3 Hero {enter}');
+    const r = await holdRight(held, () => hold(held), () => release(held), delay);
+    console.log(`  ${what}, held 5 s: ${r.frames} animation frames, longest gap ${r.longestFrameGap.toFixed(0)} ms; ` +
+      `${r.presents.length} presents, longest gap ${r.longestPresentGap.toFixed(0)} ms; ${r.steps} steps seen`);
+    expect(r.longestFrameGap <= 100, `${what}: the browser drew no frame for ${r.longestFrameGap.toFixed(0)} ms while the key was held`);
+    expect(r.longestPresentGap <= 100, `${what}: no present for ${r.longestPresentGap.toFixed(0)} ms while the key was held`);
+    expect(new Set(r.presents).size === r.presents.length, `${what}: two presents in one animation frame`);
+    expect(r.steps >= 60, `${what}: the hero took only ${r.steps} steps in 4.5 s or more`);
+    expect(r.walkedOn <= 200, `${what}: the hero walked on for ${r.walkedOn.toFixed(0)} ms after the key was released`);
+  }
 });
 
 await context.close();

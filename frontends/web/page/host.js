@@ -9,7 +9,14 @@
   // The figures shared with the desktop (frontends/common/pacing.h,
   // src/machine/key.h), written by the build into figures.js before this script.
   // keyCharacterLimit: codes from here on are scan codes.
-  const { keyQueueDepth, keyCharacterLimit, toneVolume, rampSeconds, audioLeadSeconds, scanCodes } = rozedFigures;
+  const { keyCharacterLimit, toneVolume, rampSeconds, audioLeadSeconds, scanCodes } = rozedFigures;
+  // The page's own: typed keys are never dropped (held keys' repeats never
+  // pile up, see queueKey), so the queue's limit is only against a runaway source.
+  const keyQueueDepth = 4096;
+  const repeatDelayMs = 500;      // a held on-screen key repeats as a desktop keyboard does
+  const repeatIntervalMs = 33;
+  const presentWaitLimitMs = 100; // a wait gives up on a frame the browser does not draw (a hidden frame)
+  const presentsKept = 2000;
   const audioStartDelay = 0.01;
   const audioRestSeconds = 2;    // silence after which the speaker is stopped
   const shortestTimerMs = 4;      // browsers clamp shorter timers; shorter waits add up instead
@@ -25,14 +32,13 @@
   const seed = params.get('seed');
 
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d');
+  const context = canvas.getContext('2d', { alpha: false });
   const source = document.createElement('canvas');  // the screen at its own size
   const sourceContext = source.getContext('2d');
-  const upscaled = document.createElement('canvas');  // whole-pixel scaled, then smoothed to the canvas
-  const upscaledContext = upscaled.getContext('2d');
 
   const state = {
-    keys: [],
+    keys: [],               // {code, repeat}: what the game has still to read
+    held: new Map(),        // code -> the repeat timer of a key held on the page's own controls
     wakeUp: null,           // resolves the wait the game is in, if it waits for a key
     settledWaiters: [],
     sleepingUntilKey: false,
@@ -46,62 +52,162 @@
     muted: false,
     frame: null,            // the last screen the game showed: {image, width, height, border}
     firstFrameAt: null,
+    presentPending: false,  // the game has shown a screen the display has not had yet
+    presentRequested: false,
+    presentWaiters: [],
+    presents: [],           // [animation frame time, ms spent] of each present, the last presentsKept
+    scale: { x: 0, y: 0 },  // the canvas holds the screen at these whole multiples
     importPending: false,
     importWaiters: [],
     sounds: [],             // every note, tone and rest, as [hz, seconds, silenceAfter]
     storage: false,
     ended: false,
+    failure: null,          // what stopped the compiled game, if it failed
   };
+
+  // The compiled game fails loudly (a wait under a function the build did not
+  // instrument stops it with "unreachable"): whoever waits for it hears so.
+  function failed(reason) {
+    if (state.failure) return;
+    state.failure = 'The game failed: ' + String((reason && reason.message) || reason);
+    console.error(state.failure);
+    for (const settled of state.settledWaiters.splice(0)) settled.reject(new Error(state.failure));
+  }
+  window.addEventListener('error', (e) => failed(e.error || e.message));
+  window.addEventListener('unhandledrejection', (e) => failed(e.reason));
 
   function borderCss(rgb) {
     return '#' + rgb.toString(16).padStart(6, '0');
   }
 
   // 4:3, as the screen's 200 rows were shown as 240 on a monitor of the time.
-  // Whole pixels first (sharp), then smoothly to the canvas, so no row of the
-  // screen looks thicker than its neighbour.
-  function draw() {
-    const frame = state.frame;
-    if (!frame || document.hidden) return;
-    const w = canvas.width, h = canvas.height;
-    context.fillStyle = borderCss(frame.border);
-    context.fillRect(0, 0, w, h);
-    let dw = w, dh = Math.floor(w * 3 / 4);
-    if (dh > h) { dh = h; dw = Math.floor(h * 4 / 3); }
-    const k = Math.max(1, Math.ceil(dh / 200));
-    if (upscaled.width !== 640 * k || upscaled.height !== 200 * k) {
-      upscaled.width = 640 * k;
-      upscaled.height = 200 * k;
-    }
-    upscaledContext.imageSmoothingEnabled = false;
-    upscaledContext.drawImage(source, 0, 0, frame.width, frame.height, 0, 0, upscaled.width, upscaled.height);
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'high';
-    context.drawImage(upscaled, Math.floor((w - dw) / 2), Math.floor((h - dh) / 2), dw, dh);
-    canvas.parentElement.style.backgroundColor = borderCss(frame.border);
+  // The canvas holds the screen at whole multiples (sharp, every row as thick
+  // as its neighbour) at least as large as the picture on the display, and
+  // the compositor scales it smoothly to the 4:3 box: one putImageData and
+  // one unsmoothed copy per present, and the smooth step costs the page nothing.
+  function pictureBox() {
+    const box = canvas.parentElement;
+    const w = box.clientWidth, h = box.clientHeight;
+    let dw = w, dh = w * 3 / 4;
+    if (dh > h) { dh = h; dw = h * 4 / 3; }
+    return { left: (w - dw) / 2, top: (h - dh) / 2, width: dw, height: dh };
   }
 
   function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const w = Math.max(1, Math.round(canvas.clientWidth * ratio));
-    const h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+    const box = pictureBox();
+    const style = canvas.style;
+    style.left = box.left + 'px';
+    style.top = box.top + 'px';
+    style.width = box.width + 'px';
+    style.height = box.height + 'px';
+    // A new size of the canvas clears it: that waits for the next present.
+    if (state.frame && (canvas.width !== wantedWidth() || canvas.height !== wantedHeight())) requestPresent();
+  }
+  function wantedScale(pixels, cells) {
+    return Math.max(1, Math.ceil(pixels * (window.devicePixelRatio || 1) / cells - 0.01));
+  }
+  const wantedWidth = () => state.frame.width * wantedScale(pictureBox().width, state.frame.width);
+  const wantedHeight = () => state.frame.height * wantedScale(pictureBox().height, state.frame.height);
+
+  function present(frameTime) {
+    const frame = state.frame;
+    state.presentPending = false;
+    const started = performance.now();
+    sourceContext.putImageData(frame.image, 0, 0);
+    const w = wantedWidth(), h = wantedHeight();
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;
       canvas.height = h;
     }
-    draw();
+    context.imageSmoothingEnabled = false;
+    context.drawImage(source, 0, 0, w, h);
+    if (frame.shownBorder !== frame.border) {
+      canvas.parentElement.style.backgroundColor = borderCss(frame.border);
+      frame.shownBorder = frame.border;
+    }
+    if (state.presents.length >= presentsKept) state.presents.shift();
+    state.presents.push([frameTime, performance.now() - started]);
   }
-  new ResizeObserver(fitCanvas).observe(canvas);
+
+  function releasePresentWaiters() {
+    for (const done of state.presentWaiters.splice(0)) done();
+  }
+
+  // At most one present an animation frame, and none in a hidden tab.
+  function requestPresent() {
+    state.presentPending = true;
+    if (state.presentRequested) return;
+    state.presentRequested = true;
+    requestAnimationFrame((frameTime) => {
+      state.presentRequested = false;
+      if (state.presentPending && state.frame && !document.hidden) present(frameTime);
+      releasePresentWaiters();
+    });
+  }
+
+  // Resolves once the display has the last screen shown: a busy game waits
+  // here, so that the browser draws between its steps and every step is seen.
+  function presented() {
+    if (!state.presentPending || document.hidden) return Promise.resolve();
+    return new Promise((resolve) => {
+      state.presentWaiters.push(resolve);
+      setTimeout(resolve, presentWaitLimitMs);
+    });
+  }
+
+  new ResizeObserver(fitCanvas).observe(canvas.parentElement);
   // A hidden tab draws nothing; the last screen is drawn when it shows again.
-  document.addEventListener('visibilitychange', draw);
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      releasePresentWaiters();
+    } else if (state.frame) {
+      present(performance.now());
+    }
+  });
 
   function wake() {
     if (state.wakeUp) state.wakeUp();
   }
 
-  function queueKey(code) {
-    if (state.keys.length < keyQueueDepth) state.keys.push(code);
+  // A held key's repeats never queue up behind each other: while one waits
+  // unread the next is dropped, so the hero walks as fast as the game reads,
+  // and stops when the key is released. Typed keys all wait their turn.
+  function queueKey(code, repeat = false) {
+    if (repeat && state.keys.some((k) => k.repeat && k.code === code)) return;
+    if (state.keys.length < keyQueueDepth) state.keys.push({ code, repeat });
     wake();
+  }
+
+  function releaseKey(code) {
+    state.keys = state.keys.filter((k) => !(k.repeat && k.code === code));
+  }
+
+  // Keys of the page's own controls (touch, gamepad): `key` is a game key
+  // code or a KeyboardEvent key ('ArrowRight', 'Enter', ' ', 'a').
+  function codeOf(key) {
+    return typeof key === 'number' ? key : keyCode({ key: String(key), ctrlKey: false, metaKey: false, altKey: false });
+  }
+  function holdKey(key) {
+    const code = codeOf(key);
+    if (code === null || state.held.has(code)) return;
+    unlockAudio();
+    queueKey(code);
+    const timer = setTimeout(function repeat() {
+      queueKey(code, true);
+      state.held.set(code, setTimeout(repeat, repeatIntervalMs));
+    }, repeatDelayMs);
+    state.held.set(code, timer);
+  }
+  function letGoKey(key) {
+    const code = codeOf(key);
+    if (code === null) return;
+    clearTimeout(state.held.get(code));
+    state.held.delete(code);
+    releaseKey(code);
+  }
+  function letGoAll() {
+    for (const code of [...state.held.keys()]) letGoKey(code);
+    state.keys = state.keys.filter((k) => !k.repeat);
   }
 
   // The game's key value for a keydown, or null for a key the game has no use for.
@@ -120,17 +226,25 @@
 
   // While the game has focus every key is the game's: none scrolls the page
   // or reaches the browser's shortcuts. Alt+Enter toggles full screen, as on the desktop.
-  canvas.addEventListener('keydown', (e) => {
+  function onKeyDown(e) {
     e.preventDefault();
     e.stopPropagation();
     unlockAudio();
     if (e.key === 'Enter' && e.altKey) {
-      window.rozed.toggleFullscreen();
+      if (!e.repeat) window.rozed.toggleFullscreen();
       return;
     }
     const code = keyCode(e);
-    if (code !== null) queueKey(code);
-  });
+    if (code !== null) queueKey(code, e.repeat);
+  }
+  function onKeyUp(e) {
+    const code = keyCode(e);
+    if (code !== null) releaseKey(code);
+  }
+  canvas.addEventListener('keydown', onKeyDown);
+  canvas.addEventListener('keyup', onKeyUp);
+  // A key released elsewhere sends no keyup here: the held keys stop.
+  window.addEventListener('blur', letGoAll);
   canvas.addEventListener('pointerdown', () => {
     unlockAudio();
     canvas.focus();
@@ -158,11 +272,11 @@
 
   // Pauses are kept on a running deadline, so a run of pauses each shorter
   // than a browser's timer still takes its whole time, and no longer.
-  async function sleep(seconds) {
+  async function sleep(seconds, showing = true) {
     const now = performance.now();
     state.deadline = Math.max(state.deadline, now) + seconds * 1000;
     const left = state.deadline - now;
-    if (left >= shortestTimerMs) await timer(left);
+    await Promise.all([left >= shortestTimerMs ? timer(left) : null, showing ? presented() : null]);
   }
 
   // A silent speaker costs the browser's audio service its time: it is
@@ -182,7 +296,9 @@
       clearTimeout(state.audioRest);
       await audio.resume();
     }
-    if (!audio || audio.state !== 'running') return sleep(seconds + silenceAfter);
+    // A tone's screen may be gone before the display could have it (a step
+    // shows the hero only once the tone is over): a sound never waits for a present.
+    if (!audio || audio.state !== 'running') return sleep(seconds + silenceAfter, false);
     const start = Math.max(audio.currentTime + audioStartDelay, state.audioEnd);
     if (hz > 0 && seconds > 0) {
       const oscillator = audio.createOscillator();
@@ -207,7 +323,7 @@
   }
 
   function waitForKey(milliseconds) {
-    if (state.keys.length || state.importPending) return Promise.resolve();
+    if (state.keys.length || state.importPending) return presented();
     state.deadline = 0;
     return new Promise((resolve) => {
       let timeout = null;
@@ -221,22 +337,23 @@
         timeout = setTimeout(state.wakeUp, milliseconds);
       } else {
         state.sleepingUntilKey = true;
-        for (const settled of state.settledWaiters.splice(0)) settled();
+        for (const settled of state.settledWaiters.splice(0)) settled.resolve();
       }
     });
   }
 
+  // The game's screen is kept, and handed to the display at its next frame.
   function show(rgba, width, height, border) {
     if (!state.frame || state.frame.width !== width) {
       source.width = width;
       source.height = height;
-      state.frame = { image: new ImageData(width, height), width, height, border };
+      state.frame = { image: new ImageData(width, height), width, height, border, shownBorder: null };
+      fitCanvas();
     }
     state.frame.image.data.set(rgba.subarray(0, width * height * 4));
     state.frame.border = border;
-    sourceContext.putImageData(state.frame.image, 0, 0);
     if (state.firstFrameAt === null) state.firstFrameAt = performance.now();
-    draw();
+    requestPresent();
   }
 
   // ---- saved games: the browser's IndexedDB behind the saves directory ----
@@ -340,7 +457,7 @@
   }
 
   const host = {
-    takeKey: () => (state.keys.length ? state.keys.shift() : -1),
+    takeKey: () => (state.keys.length ? state.keys.shift().code : -1),
     waitForKey,
     sleep,
     sound,
@@ -370,6 +487,7 @@
     arguments: seed !== null && /^[0-9]+$/.test(seed) ? ['--seed', seed] : [],
     rozedHost: host,
     print: (text) => console.log(text),
+    onAbort: failed,
     printErr: (text) => console.error(text),
   };
 
@@ -382,11 +500,31 @@
       return { width: f.width, height: f.height, rgba: new Uint8ClampedArray(f.image.data) };
     },
     // Resolves when the game next waits for a key with none left to read.
+    // Rejects if the compiled game failed (an error it could not go on from).
     settled() {
+      if (state.failure) return Promise.reject(new Error(state.failure));
       if (state.sleepingUntilKey && !state.keys.length) return Promise.resolve();
-      return new Promise((resolve) => state.settledWaiters.push(resolve));
+      return new Promise((resolve, reject) => state.settledWaiters.push({ resolve, reject }));
     },
+    failure: () => state.failure,
     firstFrameAt: () => state.firstFrameAt,
+    // Each present since the page opened (the last 2000): [animation frame time, ms spent].
+    presents: () => state.presents.slice(),
+    // Keys for the page's own controls, as the keyboard's keys behave:
+    // press(key) types one; keyDown(key) holds one, repeating at the
+    // keyboard's rate, until keyUp(key). `key` is a game key code or a
+    // KeyboardEvent key ('ArrowLeft', 'Enter', ' ', 'e'). keydown(event) and
+    // keyup(event) take a keyboard's events from wherever the page listens.
+    press: (key) => {
+      const code = codeOf(key);
+      if (code === null) return;
+      unlockAudio();
+      queueKey(code);
+    },
+    keyDown: holdKey,
+    keyUp: letGoKey,
+    keydown: onKeyDown,
+    keyup: onKeyUp,
     sounds: () => state.sounds.slice(),
     setMuted(muted) {
       state.muted = muted;

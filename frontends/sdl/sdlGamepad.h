@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Game controllers in the window, through SDL's game-controller API: the
+// d-pad or the left stick walks (Left and Right), A is Space and B is Enter.
+// A direction held repeats at a keyboard's rate, and its repeat is offered
+// only when the game has read every other key, so repeats never queue up
+// and the hero stops when the direction is let go.
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "machine/key.h"
+
+namespace rozed {
+
+class SdlGamepads {
+public:
+    SdlGamepads() = default;
+    ~SdlGamepads();
+    SdlGamepads(const SdlGamepads&) = delete;
+    SdlGamepads& operator=(const SdlGamepads&) = delete;
+
+    // Starts SDL's controller support and opens the controllers already
+    // there; later ones open as they are plugged in. False without it.
+    bool start();
+    void close();
+    // Takes a controller event; what it means to the game goes to `press`.
+    // False for an event that is not a controller's.
+    bool handle(const SDL_Event& e, const std::function<void(KeyValue)>& press);
+    // The held direction's repeat, if it is due at `nowMs` (SDL_GetTicks64).
+    std::optional<KeyValue> dueRepeat(std::uint64_t nowMs);
+    // Milliseconds from `nowMs` to the next repeat, -1 when nothing is held.
+    int msToRepeat(std::uint64_t nowMs) const;
+
+private:
+    enum Source { dpadLeft, dpadRight, stickLeft, stickRight, sourceCount };
+    void set(Source source, bool on, const std::function<void(KeyValue)>& press);
+
+    std::vector<SDL_GameController*> pads_;
+    bool started_ = false;
+    bool on_[sourceCount] = {};
+    std::optional<Source> held_;  // the direction pressed last and still held
+    std::uint64_t nextRepeatMs_ = 0;
+};
+
+}  // namespace rozed

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// Writes rozed.html, the page in one file that opens from file://: index.html
+// with rozed.js inside it, and rozed.wasm and rozed.data inside it too,
+// gzip-compressed and in base64; the browser's own DecompressionStream
+// unpacks them before the game's script starts. The one file weighs little
+// more than the page's four files, where emcc's SINGLE_FILE (base64 of the
+// raw files, compressed as a whole) weighed a quarter more.
+//
+//   node singleFile.mjs DIR      (DIR holds index.html, rozed.js, .wasm, .data)
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+const dir = process.argv[2];
+if (!dir) {
+  console.error('usage: node singleFile.mjs DIR');
+  process.exit(2);
+}
+const read = (name) => readFileSync(join(dir, name));
+const packed = (name) => gzipSync(read(name), { level: 9 }).toString('base64');
+const gameTag = '<script src="rozed.js"></script>';
+const index = read('index.html').toString();
+if (!index.includes(gameTag)) throw new Error(`index.html does not load the game with ${gameTag}`);
+
+// Inlined scripts must not end their own element early.
+const script = read('rozed.js').toString().replaceAll('</script', '<\\/script');
+const loader = `<script type="text/plain" id="rozed-game">${script}</script>
+<script>
+(function () {
+  'use strict';
+  const files = { wasm: '${packed('rozed.wasm')}', data: '${packed('rozed.data')}' };
+  const unpack = (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  };
+  Promise.all([unpack(files.wasm), unpack(files.data)]).then(([wasm, data]) => {
+    Module.wasmBinary = wasm;
+    Module.getPreloadedPackage = () => data;
+    const game = document.createElement('script');
+    game.textContent = document.getElementById('rozed-game').textContent;
+    document.body.appendChild(game);
+  });
+})();
+</script>`;
+writeFileSync(join(dir, 'rozed.html'), index.replace(gameTag, () => loader));
