@@ -26,7 +26,8 @@ for (const name of ['index.html', 'rozed.js', 'rozed.wasm', 'rozed.data', 'rozed
 }
 console.log(`index.html with its .js, .wasm and .data: gzip ${kib(page)}`);
 
-const server = await serve(out);
+// ROZED_WEB_PORT: a fixed port (a shared machine may give each tester a range).
+const server = await serve(out, Number(process.env.ROZED_WEB_PORT || 0));
 const base = `http://localhost:${server.address().port}/`;
 const browser = await chromium.launch({ executablePath: browserExecutable(), args: launchArgs(), headless: true });
 let context = await browser.newContext({ viewport: { width: 1280, height: 720 } });

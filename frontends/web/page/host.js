@@ -115,9 +115,12 @@
     return null;
   }
 
-  // While the game has focus every key is the game's: none scrolls the page
-  // or reaches the browser's shortcuts. Alt+Enter toggles full screen, as on the desktop.
-  canvas.addEventListener('keydown', (e) => {
+  // While the game runs every key is the game's, wherever the focus is on
+  // the page (the page's ui.js says which it leaves to the bar): none scrolls
+  // the page or reaches the browser's shortcuts. Alt+Enter toggles full
+  // screen, as on the desktop.
+  document.addEventListener('keydown', (e) => {
+    if (!window.rozed.takesKey(e)) return;
     e.preventDefault();
     e.stopPropagation();
     unlockAudio();
@@ -334,6 +337,7 @@
     },
     show,
     log: (text) => window.rozed.log(text),
+    status: (health, money) => window.rozed.status(health, money),
     importAsked() {
       const asked = state.importPending;
       state.importPending = false;
@@ -385,9 +389,17 @@
     hasStorage: () => state.storage,
     tonesPlayed: () => state.tonesPlayed,
     unlockAudio,
-    // Filled in by bar.js.
+    // A key from the page's own controls, as if typed (repeat: a held key's repeat).
+    press(code, repeat) {
+      unlockAudio();
+      queueKey(code, repeat);
+    },
+    // Filled in by the page's other scripts.
+    takesKey: () => true,
+    layout() {},
     log() {},
     note() {},
+    status() {},
     gameEnded() {},
     toggleFullscreen() {},
   };
