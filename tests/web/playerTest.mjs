@@ -162,6 +162,39 @@ export async function playerTests(base) {
     });
   }
 
+  await check('a held on-screen arrow walks on until let go, with another finger on another key', async () => {
+    const { defaultBrowserType, ...profile } = devices['Pixel 7'];
+    const context = await browser.newContext(profile);
+    const page = await context.newPage();
+    await page.goto(`${base}?seed=7`);
+    await settled(page);
+    await page.evaluate(() => {
+      for (const c of ' 3Hero\r') window.rozed.press(c.charCodeAt(0));
+    });
+    await settled(page);
+    // Each step sounds one short tone.
+    const steps = () => page.evaluate(() => window.rozed.sounds().length);
+    const right = await centre(page, '.key-walk[data-word="Right"]');
+    const space = await centre(page, '.key-main[data-word="Space"]');
+    const cdp = await context.newCDPSession(page);
+    const fingers = (points) => points.map(([x, y], id) => ({ x, y, id }));
+    const before = await steps();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers([[right.x, right.y]]) });
+    await page.waitForTimeout(600);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers([[right.x, right.y], [space.x, space.y]]) });
+    const pressed = await page.$$eval('.key.pressed', (all) => all.map((b) => b.dataset.word));
+    await page.waitForTimeout(600);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitForTimeout(300);
+    const held = (await steps()) - before;
+    await page.waitForTimeout(600);
+    const after = (await steps()) - before;
+    expect(pressed.includes('Right') && pressed.includes('Space'), `keys shown pressed: ${pressed.join(', ')}`);
+    expect(held >= 8, `a hold of 1.2 s took ${held} steps`);
+    expect(after === held, `the hero walked on ${after - held} steps after the finger lifted`);
+    await context.close();
+  });
+
   await check('a gamepad walks, presses Space, and a command through the highlight', async () => {
     // One standard pad, its buttons and stick set by the test.
     const { context, page } = await desktopPage(browser, `${base}?seed=7`, () => {

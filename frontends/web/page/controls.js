@@ -47,23 +47,20 @@
     ['Gamepad Start', 'opens the command keys; the shoulder buttons move through them, A presses one'],
   ];
 
-  // As a keyboard repeats a held key on the desktop: a pause, then 30 a second.
-  const repeatDelayMs = 500, repeatIntervalMs = 33;
-
   const panel = document.getElementById('touch');
   const canvas = document.getElementById('screen');
   const typeBox = document.getElementById('type-box');
   const buttons = [];  // every on-screen key: {row, element}
 
-  // A key held down: pressed once, then repeated while held (walking keys only).
+  // A key held down: the walking keys repeat while held, as on a keyboard;
+  // the others are pressed once. Returns what lets it go.
   function holdKey(row) {
-    rozed.press(row.value, false);
-    if (row.group !== 'walk') return () => {};
-    let timer = setTimeout(function again() {
-      rozed.press(row.value, true);
-      timer = setTimeout(again, repeatIntervalMs);
-    }, repeatDelayMs);
-    return () => clearTimeout(timer);
+    if (row.group !== 'walk') {
+      rozed.press(row.value);
+      return () => {};
+    }
+    rozed.keyDown(row.value);
+    return () => rozed.keyUp(row.value);
   }
 
   function keyButton(row) {
@@ -99,7 +96,7 @@
     b.addEventListener('lostpointercapture', release);
     // From the keyboard (Space or Enter on the focused key) it is a click without a pointer.
     b.addEventListener('click', (e) => {
-      if (e.detail === 0 && rozed.playing()) rozed.press(row.value, false);
+      if (e.detail === 0 && rozed.playing()) rozed.press(row.value);
     });
     b.addEventListener('contextmenu', (e) => e.preventDefault());
     buttons.push({ row, element: b });
@@ -166,13 +163,13 @@
     }
     if (code === null) return;
     e.preventDefault();
-    rozed.press(code, e.repeat);
+    rozed.press(code);
   });
   // One that only says what it changed (many phones' keyboards).
   typeBox.addEventListener('beforeinput', (e) => {
     if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
       e.preventDefault();
-      rozed.press(enter, false);
+      rozed.press(enter);
     }
   });
   typeBox.addEventListener('input', () => {
@@ -180,11 +177,11 @@
     if (value.startsWith(resting)) {
       for (const c of value.slice(resting.length)) {
         const code = c.charCodeAt(0);
-        if (c === '\n') rozed.press(enter, false);
-        else if (code >= 32 && code < 127) rozed.press(code, false);
+        if (c === '\n') rozed.press(enter);
+        else if (code >= 32 && code < 127) rozed.press(code);
       }
     } else if (value.length < resting.length) {
-      rozed.press(backspace, false);
+      rozed.press(backspace);
     }
     typeBox.value = resting;
     typeBox.setSelectionRange(resting.length, resting.length);
@@ -196,7 +193,7 @@
     if (e.button !== 0 || !rozed.playing()) return;
     if (e.pointerType !== 'mouse') e.preventDefault();
     if (rozed.resumeInput()) return;
-    rozed.press(space, false);
+    rozed.press(space);
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -285,14 +282,14 @@
       }
       if (pressed('a')) {
         const row = padState.chooser ? commands[padState.highlight].row : padKeys.a;
-        rozed.press(row.value, false);
+        rozed.press(row.value);
         if (padState.chooser) {
           const el = commands[padState.highlight].element;
           el.classList.add('pressed');
           setTimeout(() => el.classList.remove('pressed'), 150);
         }
       }
-      if (pressed('b')) rozed.press(padKeys.b.value, false);
+      if (pressed('b')) rozed.press(padKeys.b.value);
     } else if (pressed('a') || pressed('start')) {
       rozed.padStart();  // the Play or Play again of the page
     }

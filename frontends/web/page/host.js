@@ -10,6 +10,8 @@
   // src/machine/key.h), written by the build into figures.js before this script.
   // keyCharacterLimit: codes from here on are scan codes.
   const { keyQueueDepth, keyCharacterLimit, toneVolume, rampSeconds, audioLeadSeconds, scanCodes } = rozedFigures;
+  const repeatDelayMs = 500;      // a held on-screen key repeats as a desktop keyboard does
+  const repeatIntervalMs = 33;
   const audioStartDelay = 0.01;
   const audioRestSeconds = 2;    // silence after which the speaker is stopped
   const shortestTimerMs = 4;      // browsers clamp shorter timers; shorter waits add up instead
@@ -30,6 +32,7 @@
 
   const state = {
     keys: [],
+    held: new Map(),        // code -> the repeat timer of a key held on the page's own controls
     wakeUp: null,           // resolves the wait the game is in, if it waits for a key
     settledWaiters: [],
     sleepingUntilKey: false,
@@ -115,12 +118,27 @@
     return null;
   }
 
-  // While the game runs every key is the game's, wherever the focus is on
-  // the page (the page's ui.js says which it leaves to the bar): none scrolls
-  // the page or reaches the browser's shortcuts. Alt+Enter toggles full
-  // screen, as on the desktop.
-  document.addEventListener('keydown', (e) => {
-    if (!window.rozed.takesKey(e)) return;
+  // Keys held on the page's own controls (touch, gamepad) repeat as a
+  // desktop keyboard does.
+  function holdKey(code) {
+    if (state.held.has(code)) return;
+    unlockAudio();
+    queueKey(code);
+    const timer = setTimeout(function repeat() {
+      queueKey(code, true);
+      state.held.set(code, setTimeout(repeat, repeatIntervalMs));
+    }, repeatDelayMs);
+    state.held.set(code, timer);
+  }
+  function letGoKey(code) {
+    clearTimeout(state.held.get(code));
+    state.held.delete(code);
+  }
+
+  // Every key given to it is the game's (ui.js listens on the whole page and
+  // keeps back what the page needs): none scrolls the page or reaches the
+  // browser's shortcuts. Alt+Enter toggles full screen, as on the desktop.
+  function onKeyDown(e) {
     e.preventDefault();
     e.stopPropagation();
     unlockAudio();
@@ -130,7 +148,7 @@
     }
     const code = keyCode(e);
     if (code !== null) queueKey(code);
-  });
+  }
   canvas.addEventListener('pointerdown', () => {
     unlockAudio();
     canvas.focus();
@@ -389,13 +407,19 @@
     hasStorage: () => state.storage,
     tonesPlayed: () => state.tonesPlayed,
     unlockAudio,
-    // A key from the page's own controls, as if typed (repeat: a held key's repeat).
-    press(code, repeat) {
+    // Keys for the page's own controls, as the keyboard's keys behave:
+    // press(code) types one; keyDown(code) holds one, repeating at the
+    // keyboard's rate, until keyUp(code). keydown(event) and keyup(event)
+    // take a keyboard's events from wherever the page listens.
+    press(code) {
       unlockAudio();
-      queueKey(code, repeat);
+      queueKey(code);
     },
+    keyDown: holdKey,
+    keyUp: letGoKey,
+    keydown: onKeyDown,
+    keyup() {},
     // Filled in by the page's other scripts.
-    takesKey: () => true,
     layout() {},
     log() {},
     note() {},

@@ -124,7 +124,7 @@
   // Tab moves along the bar, Escape comes back to the game, Space and Enter
   // press the button that has the focus, the text box types for itself.
   const ownKeys = (target) => target instanceof HTMLButtonElement || target instanceof HTMLInputElement;
-  rozed.takesKey = (e) => {
+  function takesKey(e) {
     if (!state.playing || rozed.asking()) return false;
     if (e.target === typeBox) return false;
     if (e.key === 'Tab') return false;
@@ -135,13 +135,16 @@
     if ((e.key === ' ' || e.key === 'Enter') && ownKeys(e.target) && !e.altKey) return false;
     resume.hidden = true;
     return true;
-  };
+  }
   document.addEventListener('keydown', (e) => {
-    if (!state.playing && !start.hidden && (e.key === ' ' || e.key === 'Enter') && e.target === document.body) {
+    if (takesKey(e)) {
+      rozed.keydown(e);
+    } else if (!state.playing && !start.hidden && (e.key === ' ' || e.key === 'Enter') && e.target === document.body) {
       e.preventDefault();
       play();
     }
   });
+  document.addEventListener('keyup', (e) => rozed.keyup(e));
 
   // Keys reach the page only while its window has the focus: when it goes,
   // the picture says so, and a click or a tap brings it back.
