@@ -57,8 +57,15 @@ set(app [=[<link rel="manifest" href="manifest.webmanifest">
 <link rel="apple-touch-icon" href="icon-192.png">
 <meta name="rozed-app" content="offline">]=])
 string(REPLACE "<!--@APP@-->" "${app}" index "${page}")
-# Deferred: the page is shown while the game's code loads.
-string(REPLACE "<!--@GAME@-->" "<script src=\"rozed.js\" defer></script>" index "${index}")
+# The game's code is asked for once the page has been shown: the page
+# (and its "Play") never waits for it.
+string(REPLACE "<!--@GAME@-->" [=[<script>
+requestAnimationFrame(() => setTimeout(() => {
+  const game = document.createElement('script');
+  game.src = 'rozed.js';
+  document.body.appendChild(game);
+}));
+</script>]=] index "${index}")
 file(WRITE ${OUT}/index.html "${index}")
 
 # The worker keeps every file of the page; its version is what they hold,
