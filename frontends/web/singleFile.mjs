@@ -6,21 +6,23 @@
 // more than the page's four files, where emcc's SINGLE_FILE (base64 of the
 // raw files, compressed as a whole) weighed a quarter more.
 //
-//   node singleFile.mjs DIR      (DIR holds index.html, rozed.js, .wasm, .data)
+//   node singleFile.mjs DIR [PAGE]   (DIR holds rozed.js, .wasm, .data; PAGE, else
+//                                   DIR/index.html, is the page that loads rozed.js)
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 const dir = process.argv[2];
 if (!dir) {
-  console.error('usage: node singleFile.mjs DIR');
+  console.error('usage: node singleFile.mjs DIR [PAGE]');
   process.exit(2);
 }
 const read = (name) => readFileSync(join(dir, name));
 const packed = (name) => gzipSync(read(name), { level: 9 }).toString('base64');
 const gameTag = '<script src="rozed.js"></script>';
-const index = read('index.html').toString();
-if (!index.includes(gameTag)) throw new Error(`index.html does not load the game with ${gameTag}`);
+const pagePath = process.argv[3] || join(dir, 'index.html');
+const index = readFileSync(pagePath).toString();
+if (!index.includes(gameTag)) throw new Error(`${pagePath} does not load the game with ${gameTag}`);
 
 // Inlined scripts must not end their own element early.
 const script = read('rozed.js').toString().replaceAll('</script', '<\\/script');

@@ -39,12 +39,22 @@ public:
 private:
     void show(const Screen& screen);  // hands the page the screen, if it changed
     void afterWait();                 // the page's log and any import asked for
+    std::optional<KeyValue> takeKey();  // the next key the page has, if any
+    void noteTaken(const KeyValue& key);
+    std::string withoutPanelLines(std::string text, bool startsLine);
+
+    const Screen* screen_ = nullptr;  // the machine's, from the first wait on
 
     std::vector<Rgb> rgb_;
     std::vector<std::uint8_t> rgba_, shown_;
     int unchangedPolls_ = 0;
     std::string transcript_;
     std::size_t logged_ = 0;  // of the transcript, what the page's log has
+    // What the player typed since the log last grew, as a line input keeps
+    // it: so a prompt left open is joined by its answer and by nothing else.
+    std::string typed_;
+    bool typedEnded_ = false;
+    bool lineOpen_ = false;
     std::function<void()> importer_;
     bool keepingHeld_ = false;
 };

@@ -5,97 +5,26 @@
 // give the same screen, pixel for pixel, and the same saved files.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
-import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { brotliDecompressSync, gunzipSync, gzipSync } from 'node:zlib';
 import { serve } from '../../frontends/web/serve.mjs';
-import { readPng } from './pngRgb.mjs';
 import { browserExecutable, launchArgs } from './browser.mjs';
+import {
+  check, dataCopy, expect, failures, filesText, headless, out, play, runHeadless, sameScreen, savedFiles, savedGames,
+  scratch, screenOf, settled,
+} from './harness.mjs';
+import { playerTests } from './playerTest.mjs';
 
-const out = resolve(process.argv[2] || '../../build-web');
-const headless = join(out, 'native', 'rozed-headless');
-const scratch = mkdtempSync(join(tmpdir(), 'rozed-web-test-'));
 const seed = 7;
 
-let failures = 0;
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok - ${name}`);
-  } catch (e) {
-    failures++;
-    console.log(`not ok - ${name}\n  ${String(e.stack || e).split('\n').join('\n  ')}`);
-  }
-}
-function expect(condition, message) {
-  if (!condition) throw new ErrorMessage(message);
-}
-
-// A fresh copy of the game's data, for the headless driver to save into.
-function dataCopy(name) {
-  const dir = join(scratch, name);
-  cpSync(join(out, 'native', 'data'), dir, { recursive: true });
-  return dir;
-}
-function runHeadless(dir, script) {
-  const png = join(scratch, `screen-${Math.random().toString(36).slice(2)}.png`);
-  execFileSync(headless, ['--data', dir, '--seed', String(seed), '--type', script, '--screen', png]);
-  return readPng(png);
-}
-function savedFiles(dir) {
-  const files = {};
-  for (const name of readdirSync(dir).filter((n) => /^game.+\.(sav|obj)$/.test(n))) {
-    files[name] = readFileSync(join(dir, name), 'utf8');
-  }
-  return files;
-}
-
-function sameScreen(page, expected, what) {
-  expect(page.width === expected.width && page.height === expected.height,
-    `${what}: the page shows ${page.width}x${page.height}, the driver ${expected.width}x${expected.height}`);
-  for (let i = 0; i < expected.rgba.length; i++) {
-    if (page.rgba[i] !== expected.rgba[i]) {
-      const p = i >> 2;
-      throw new ErrorMessage(`${what}: pixel (${p % expected.width}, ${Math.floor(p / expected.width)}) differs`);
-    }
-  }
-}
-
-async function screenOf(page) {
-  const s = await page.evaluate(() => {
-    const screen = window.rozed.screen();
-    return { width: screen.width, height: screen.height, rgba: Array.from(screen.rgba) };
-  });
-  return { ...s, rgba: Uint8Array.from(s.rgba) };
-}
 // Numbers as the driver's sound log writes them: hertz to the hundredth,
 // seconds to six significant digits, no trailing zeros.
 const trimZeros = (text) => (text.includes('.') ? text.replace(/0+$/, '').replace(/\.$/, '') : text);
 const hertz = (hz) => trimZeros(hz.toFixed(2));
 const sixDigits = (seconds) => trimZeros(seconds.toPrecision(6));
-
-// The files of a set of saves, in one order, to compare sets.
-const filesText = (files) => JSON.stringify(Object.keys(files).sort().map((name) => [name, files[name]]));
-const settled = (page) => page.evaluate(() => window.rozed.settled());
-
-// Keys as the driver's script names them, pressed on the real keyboard.
-const keyNames = { '{space}': 'Space', '{enter}': 'Enter', '{left}': 'ArrowLeft', '{right}': 'ArrowRight' };
-async function play(page, script) {
-  for (const token of script.split(/\s+/).filter(Boolean)) {
-    const repeat = /^\{(\w+)\*(\d+)\}$/.exec(token);
-    if (repeat) {
-      for (let i = 0; i < Number(repeat[2]); i++) await page.keyboard.press(keyNames[`{${repeat[1]}}`]);
-    } else if (keyNames[token]) {
-      await page.keyboard.press(keyNames[token]);
-    } else {
-      await page.keyboard.type(token);
-    }
-  }
-  await settled(page);
-}
 
 // A plain HTTP request, as the server answers it (no decoding).
 function request(url, headers) {
@@ -115,12 +44,22 @@ async function open(context, url) {
   await settled(page);
   return page;
 }
-async function importFile(page, path) {
+// Imports a file through the bar; when the page asks before replacing
+// stored games, answers with `replace`. Returns the bar's word and the question.
+async function importFile(page, path, replace = true) {
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
   await page.setInputFiles('#import-file', path);
-  await page.waitForFunction(() => /^(Imported|Not imported)/.test(document.getElementById('status').textContent));
-  return page.textContent('#status');
+  const said = () => /^(Imported|Not imported)/.test(document.getElementById('status').textContent);
+  await page.waitForFunction(() =>
+    /^(Imported|Not imported)/.test(document.getElementById('status').textContent) || !document.getElementById('confirm').hidden);
+  let asked = null;
+  if (await page.isVisible('#confirm')) {
+    asked = await page.textContent('#confirm-text');
+    await page.click(replace ? '#confirm-yes' : '#confirm-no');
+    await page.waitForFunction(said);
+  }
+  return { status: await page.textContent('#status'), asked };
 }
-const savedGames = (page) => page.evaluate(() => window.rozed.savedGames());
 
 const server = await serve(out, Number(process.env.ROZED_WEB_PORT || 0));
 const base = `http://localhost:${server.address().port}/`;
@@ -141,7 +80,7 @@ let exported = null;
 // The page's weight as a first visit downloads it (gzip), and the one file's.
 // The ceilings hold what the build weighs now, with room for the page to
 // grow a little; the aim is 120 KiB and 150 KiB (see HACKING.md).
-const pageCeilingKib = 180, singleFileCeilingKib = 185;
+const pageCeilingKib = 190, singleFileCeilingKib = 195;
 await check('the page and the single file stay within their weight', async () => {
   const gz = (name) => gzipSync(readFileSync(join(out, name)), { level: 9 }).length / 1024;
   const page = ['index.html', 'rozed.js', 'rozed.wasm', 'rozed.data'].reduce((sum, name) => sum + gz(name), 0);
@@ -226,15 +165,21 @@ await check('after the first key the speaker is WebAudio, and a tone lasts its l
   expect(seconds > 0.2 && seconds < 0.5, `a tone of 0.3 s took ${seconds} s`);
 });
 
-await check('the message log holds what the game printed, in order', async () => {
+await check('the message log holds the lines the game printed, in order, and not the panel\'s redraws', async () => {
   const log = await page.$$eval('#log div:not(.host)', (lines) => lines.map((l) => l.textContent));
   const transcript = join(scratch, 'transcript.txt');
   execFileSync(headless, ['--data', dataCopy('log'), '--seed', String(seed), '--type', newGame, '--transcript', transcript]);
-  // Waiting for a key prints empty lines, as many as the player waited:
-  // the words are what must agree.
-  const words = (lines) => lines.filter((l) => l.trim() !== '');
-  const expected = words(readFileSync(transcript, 'utf8').split('\n'));
-  expect(JSON.stringify(words(log)) === JSON.stringify(expected), `the log differs:\n${log.join('\n')}`);
+  // The status panel prints the name in its 8-character field and the two
+  // figures, each a line of the transcript; the game spaces its text with
+  // empty lines. None of those is an entry.
+  const panel = (line) => line === 'Hero    ' || /^[ -]\d+ $/.test(line);
+  const lines = readFileSync(transcript, 'utf8').split('\n');
+  const expected = lines.filter((l) => l.trim() !== '' && !panel(l));
+  expect(lines.some(panel), 'the walk printed no figures: the case shows nothing');
+  expect(JSON.stringify(log) === JSON.stringify(expected), `the log differs:\n${log.join('\n')}`);
+  expect(log.includes('8 Characters or less.') && log.includes('What is your name>Hero'), 'the name prompt and its answer are not one entry');
+  const figures = await page.textContent('#figures');
+  expect(figures === 'Health 99 · Money 12', `the status line reads "${figures}"`);
 });
 
 await check('a save is stored as the driver stores it, and outlasts the browser', async () => {
@@ -245,10 +190,12 @@ await check('a save is stored as the driver stores it, and outlasts the browser'
   context = await launch();
   answered.length = 0;
   page = await open(context, `${base}?seed=${seed}`);
-  // The browser kept the page's files, and only asked whether they changed.
+  // The browser kept the page's files: the second visit downloads none of
+  // them (the service worker answers from its cache, or the server's 304
+  // says they have not changed).
   for (const file of ['/rozed.js', '/rozed.wasm', '/rozed.data']) {
     const statuses = answered.filter(([url]) => url === file).map(([, status]) => status);
-    expect(statuses.length && statuses.every((status) => status === 304), `${file} was answered ${statuses.join(', ') || 'never'} on the second visit`);
+    expect(statuses.every((status) => status === 304), `${file} was answered ${statuses.join(', ')} on the second visit`);
   }
   await play(page, load);
   sameScreen(await screenOf(page), loaded, 'after loading game 7');
@@ -264,8 +211,9 @@ await check('export, clear the storage, import: the saves are back', async () =>
   await cdp.send('Storage.clearDataForOrigin', { origin: new URL(base).origin, storageTypes: 'indexeddb' });
   page = await open(context, `${base}?seed=${seed}`);
   expect(Object.keys(await savedGames(page)).length === 0, 'the storage was not cleared');
-  const status = await importFile(page, exported);
+  const { status, asked } = await importFile(page, exported);
   expect(status.startsWith('Imported 1 saved game: 7'), status);
+  expect(asked === null, `an import into empty storage asked: ${asked}`);
   page = await open(context, `${base}?seed=${seed}`);
   expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'the import did not last');
   await play(page, load);
@@ -277,7 +225,7 @@ await check('a save the browser cannot store says "save failed..." and leaves th
     const idbfs = window.Module.FS.filesystems.IDBFS;
     idbfs.workingReconcile = idbfs.reconcile;
     idbfs.reconcile = (src, dst, callback) =>
-      dst.type === 'remote' ? callback(new ErrorMessage('the disk is full')) : idbfs.workingReconcile(src, dst, callback);
+      dst.type === 'remote' ? callback(new Error('the disk is full')) : idbfs.workingReconcile(src, dst, callback);
   });
   await play(page, '2 6 {enter}');
   await page.evaluate(() => {
@@ -306,12 +254,31 @@ await check('a damaged file is refused and the saves are kept', async () => {
   for (const [what, text, message] of cases) {
     const path = join(scratch, 'bad.json');
     writeFileSync(path, text);
-    const status = await importFile(page, path);
+    const { status } = await importFile(page, path);
     expect(message.test(status) && status.startsWith('Not imported'), `${what}: ${status}`);
     expect(filesText(await savedGames(page)) === filesText(referenceSaves), `${what}: the saves changed`);
   }
   page = await open(context, `${base}?seed=${seed}`);
   expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'the stored saves changed');
+});
+
+await check('an import that would replace a stored game says which, and a "no" keeps it', async () => {
+  const good = JSON.parse(readFileSync(exported, 'utf8'));
+  const other = join(scratch, 'other.json');
+  // Game 7 as another game left it: a sound pair that differs from the stored one.
+  const files = { 'game7.sav': good.files['game7.sav'].replace(/^(\d+),\d+/, '$1,50'), 'game7.obj': good.files['game7.obj'],
+    'game9.sav': good.files['game7.sav'], 'game9.obj': good.files['game7.obj'] };
+  expect(files['game7.sav'] !== good.files['game7.sav'], 'the fixture does not change game 7');
+  writeFileSync(other, JSON.stringify({ ...good, files }));
+  const kept = await importFile(page, other, false);
+  expect(/replace your saved game 7\b/.test(kept.asked || '') && !/game 9/.test(kept.asked), `asked: ${kept.asked}`);
+  expect(kept.status.startsWith('Not imported'), kept.status);
+  expect(filesText(await savedGames(page)) === filesText(referenceSaves), 'a "no" changed the saves');
+  const replaced = await importFile(page, other, true);
+  expect(replaced.status.startsWith('Imported'), replaced.status);
+  expect(filesText(await savedGames(page)) === filesText(files), 'a "yes" did not store the file\'s games');
+  await importFile(page, exported, true);
+  expect(filesText(await savedGames(page)) === filesText({ ...files, ...referenceSaves }), 'the saves did not come back');
 });
 
 await check('loading a game that is not there says so and goes back to the menu', async () => {
@@ -413,7 +380,8 @@ await check('a held arrow: the display keeps up with its repeats, and the hero s
 });
 
 await context.close();
+await playerTests(base);
 server.close();
 rmSync(scratch, { recursive: true, force: true });
-console.log(failures ? `${failures} failed` : 'all passed');
-process.exit(failures ? 1 : 0);
+console.log(failures() ? `${failures()} failed` : 'all passed');
+process.exit(failures() ? 1 : 0);

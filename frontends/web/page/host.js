@@ -224,8 +224,9 @@
     return null;
   }
 
-  // While the game has focus every key is the game's: none scrolls the page
-  // or reaches the browser's shortcuts. Alt+Enter toggles full screen, as on the desktop.
+  // Every key given to it is the game's (ui.js listens on the whole page and
+  // keeps back what the page needs): none scrolls the page or reaches the
+  // browser's shortcuts. Alt+Enter toggles full screen, as on the desktop.
   function onKeyDown(e) {
     e.preventDefault();
     e.stopPropagation();
@@ -241,8 +242,6 @@
     const code = keyCode(e);
     if (code !== null) releaseKey(code);
   }
-  canvas.addEventListener('keydown', onKeyDown);
-  canvas.addEventListener('keyup', onKeyUp);
   // A key released elsewhere sends no keyup here: the held keys stop.
   window.addEventListener('blur', letGoAll);
   canvas.addEventListener('pointerdown', () => {
@@ -467,6 +466,7 @@
     },
     show,
     log: (text) => window.rozed.log(text),
+    status: (health, money) => window.rozed.status(health, money),
     importAsked() {
       const asked = state.importPending;
       state.importPending = false;
@@ -540,9 +540,11 @@
     hasStorage: () => state.storage,
     tonesPlayed: () => state.tonesPlayed,
     unlockAudio,
-    // Filled in by bar.js.
+    // Filled in by the page's other scripts.
+    layout() {},
     log() {},
     note() {},
+    status() {},
     gameEnded() {},
     toggleFullscreen() {},
   };
