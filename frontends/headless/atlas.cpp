@@ -132,6 +132,42 @@ bool landSheet(const std::string& outDir, const std::vector<PlaceShot>& shots) {
     return enlargedSheet(outDir + "/lands.png", chosen);
 }
 
+// Everyone the player meets where he meets them, four times the size and cut
+// to the columns around each: a figure next to its furniture shows whether
+// it reads as a whole person at the scale of the room.
+bool peopleSheet(const std::string& outDir, const std::vector<PlaceShot>& shots) {
+    constexpr std::array people = {Pic::priest, Pic::prm1, Pic::plm1, Pic::plm2, Pic::gypsy, Pic::witch, Pic::ghost};
+    struct Cut {
+        const PlaceShot* shot;
+        int x;
+        Pic pic;
+    };
+    std::vector<Cut> cuts;
+    for (const PlaceRow& row : placeRows())
+        for (const PlaceItem& item : row.items) {
+            if (item.room) continue;
+            if (item.pic == Pic::none) break;
+            if (std::find(people.begin(), people.end(), item.pic) == people.end()) continue;
+            const auto shot = std::find_if(shots.begin(), shots.end(),
+                                           [&](const PlaceShot& s) { return s.location == row.places[0]; });
+            if (shot != shots.end()) cuts.push_back({&*shot, item.x, item.pic});
+        }
+    constexpr int columns = 4, scale = 4, cutWidth = 110, cutTop = 30, cutHeight = 40;
+    constexpr int cellWidth = cutWidth * scale + 16, cellHeight = cutHeight * scale + 24;
+    const int rows = (static_cast<int>(cuts.size()) + columns - 1) / columns;
+    Sheet sheet(columns * cellWidth + 16, rows * cellHeight + 16, sheetBackground);
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
+        const int cx = 16 + static_cast<int>(i % columns) * cellWidth,
+                  cy = 8 + static_cast<int>(i / columns) * cellHeight;
+        const int from = std::clamp(cuts[i].x - 40, 0, 320 - cutWidth);
+        sheet.label(cx, cy,
+                    "place " + placeText(cuts[i].shot->location) + " " + std::string(scenePicture(cuts[i].pic).file),
+                    labelColour);
+        sheet.paste(cuts[i].shot->pixels, from, cutTop, cutWidth, cutHeight, scale, cx, cy + 12);
+    }
+    return writeSheet(sheet, outDir + "/people.png");
+}
+
 }  // namespace
 
 int writeAtlas(Game& g, const std::string& outDir, const fs::path& dataDir) {
@@ -173,6 +209,7 @@ int writeAtlas(Game& g, const std::string& outDir, const fs::path& dataDir) {
     if (!writeSheet(sheet, outDir + "/places.png")) ++failures;
     if (!interiorSheet(outDir, shots)) ++failures;
     if (!landSheet(outDir, shots)) ++failures;
+    if (!peopleSheet(outDir, shots)) ++failures;
     if (!pictureSheet(outDir, dataDir)) ++failures;
     failures += fightSheet(outDir, dataDir);
     failures += heroSheet(outDir, dataDir);
