@@ -10,12 +10,14 @@ file(GLOB ICON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/icons/*.x
 set(ICON_OUTPUTS "")
 set(ICON_COMMANDS "")
 foreach(size ${ROZED_ICON_SIZES})
-  # The pixels stay square and sharp: 16 and 48 from the small drawing,
-  # the rest from the large one, each enlarged by a whole number.
+  # Each size has its own drawing; 48 and 128 enlarge the 16 and the 64
+  # by a whole number, so the pixels stay square and sharp.
   if(size EQUAL 16 OR size EQUAL 48)
     set(base 16)
+  elseif(size EQUAL 64 OR size EQUAL 128)
+    set(base 64)
   else()
-    set(base 32)
+    set(base ${size})
   endif()
   math(EXPR scale "${size} / ${base}")
   set(png ${ICON_DIR}/${size}x${size}/apps/${ROZED_APP_ID}.png)

@@ -113,7 +113,7 @@ TEST(Places, TheDesertHasNoSkyPictureAndItsEmptyPlacesShowOnlyTheSun) {
     BlockSize sun;
     for (int y = 0; y < 65; ++y)
         for (int x = 0; x < 320; ++x) {
-            if (x >= 50 && x < 150 && y < 60) continue;  // where the sun stands
+            if (x >= 50 && x < 150 && (y < 60 || x < 78)) continue;  // the sun, and the saguaro under it
             if (x >= 5 && x <= 30 && y >= 41) continue;  // the player
             ASSERT_EQ(screen.pixel(x, y), 0) << x << "," << y;
         }

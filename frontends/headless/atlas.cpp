@@ -2,6 +2,7 @@
 #include "atlas.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -96,22 +97,75 @@ bool pictureSheet(const std::string& outDir, const fs::path& dataDir) {
     return writeSheet(sheet, outDir + "/pictures.png");
 }
 
-// The indoor places at twice the size, so that the people and the furniture
-// can be read: everything a player sees inside, one room after another.
+// Places at twice the size, one after another, so that what stands in them
+// can be read as a player sees it.
+bool enlargedSheet(const std::string& path, const std::vector<const PlaceShot*>& chosen) {
+    constexpr int columns = 3, scale = 2, cellWidth = 320 * scale + 16, cellHeight = 90 * scale + 24;
+    const int rows = (static_cast<int>(chosen.size()) + columns - 1) / columns;
+    Sheet sheet(columns * cellWidth + 16, rows * cellHeight + 16, sheetBackground);
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const int cx = 16 + static_cast<int>(i % columns) * cellWidth,
+                  cy = 8 + static_cast<int>(i / columns) * cellHeight;
+        sheet.label(cx, cy, "place " + placeText(chosen[i]->location), labelColour);
+        sheet.paste(chosen[i]->pixels, 0, 0, 320, 90, scale, cx, cy + 12);
+    }
+    return writeSheet(sheet, path);
+}
+
+// The rooms, with their people and furniture.
 bool interiorSheet(const std::string& outDir, const std::vector<PlaceShot>& shots) {
     std::vector<const PlaceShot*> inside;
     for (const PlaceShot& shot : shots)
         if (shot.location % placeStep != 0) inside.push_back(&shot);
-    constexpr int columns = 3, scale = 2, cellWidth = 320 * scale + 16, cellHeight = 90 * scale + 24;
-    const int rows = (static_cast<int>(inside.size()) + columns - 1) / columns;
+    return enlargedSheet(outDir + "/interiors.png", inside);
+}
+
+// The wild lands: the mountains and their crags and cliffs, the ruins, the
+// desert and the night realm, where the landscape pictures carry the scene.
+bool landSheet(const std::string& outDir, const std::vector<PlaceShot>& shots) {
+    constexpr auto lands = std::to_array<int>(
+        {6, 7, 13, 23, 48, 52, 53, 54, 83, 84, 85, 86, 88, 89, 90, 98, 99, 100, 101, 102, 103, 110, 113, 115});
+    std::vector<const PlaceShot*> chosen;
+    for (const PlaceShot& shot : shots)
+        if (std::any_of(lands.begin(), lands.end(), [&](int n) { return place(n) == shot.location; }))
+            chosen.push_back(&shot);
+    return enlargedSheet(outDir + "/lands.png", chosen);
+}
+
+// Everyone the player meets where he meets them, four times the size and cut
+// to the columns around each: a figure next to its furniture shows whether
+// it reads as a whole person at the scale of the room.
+bool peopleSheet(const std::string& outDir, const std::vector<PlaceShot>& shots) {
+    constexpr std::array people = {Pic::priest, Pic::prm1, Pic::plm1, Pic::plm2, Pic::gypsy, Pic::witch, Pic::ghost};
+    struct Cut {
+        const PlaceShot* shot;
+        int x;
+        Pic pic;
+    };
+    std::vector<Cut> cuts;
+    for (const PlaceRow& row : placeRows())
+        for (const PlaceItem& item : row.items) {
+            if (item.room) continue;
+            if (item.pic == Pic::none) break;
+            if (std::find(people.begin(), people.end(), item.pic) == people.end()) continue;
+            const auto shot = std::find_if(shots.begin(), shots.end(),
+                                           [&](const PlaceShot& s) { return s.location == row.places[0]; });
+            if (shot != shots.end()) cuts.push_back({&*shot, item.x, item.pic});
+        }
+    constexpr int columns = 4, scale = 4, cutWidth = 110, cutTop = 30, cutHeight = 40;
+    constexpr int cellWidth = cutWidth * scale + 16, cellHeight = cutHeight * scale + 24;
+    const int rows = (static_cast<int>(cuts.size()) + columns - 1) / columns;
     Sheet sheet(columns * cellWidth + 16, rows * cellHeight + 16, sheetBackground);
-    for (std::size_t i = 0; i < inside.size(); ++i) {
+    for (std::size_t i = 0; i < cuts.size(); ++i) {
         const int cx = 16 + static_cast<int>(i % columns) * cellWidth,
                   cy = 8 + static_cast<int>(i / columns) * cellHeight;
-        sheet.label(cx, cy, "place " + placeText(inside[i]->location), labelColour);
-        sheet.paste(inside[i]->pixels, 0, 0, 320, 90, scale, cx, cy + 12);
+        const int from = std::clamp(cuts[i].x - 40, 0, 320 - cutWidth);
+        sheet.label(cx, cy,
+                    "place " + placeText(cuts[i].shot->location) + " " + std::string(scenePicture(cuts[i].pic).file),
+                    labelColour);
+        sheet.paste(cuts[i].shot->pixels, from, cutTop, cutWidth, cutHeight, scale, cx, cy + 12);
     }
-    return writeSheet(sheet, outDir + "/interiors.png");
+    return writeSheet(sheet, outDir + "/people.png");
 }
 
 }  // namespace
@@ -154,6 +208,8 @@ int writeAtlas(Game& g, const std::string& outDir, const fs::path& dataDir) {
     }
     if (!writeSheet(sheet, outDir + "/places.png")) ++failures;
     if (!interiorSheet(outDir, shots)) ++failures;
+    if (!landSheet(outDir, shots)) ++failures;
+    if (!peopleSheet(outDir, shots)) ++failures;
     if (!pictureSheet(outDir, dataDir)) ++failures;
     failures += fightSheet(outDir, dataDir);
     failures += heroSheet(outDir, dataDir);
