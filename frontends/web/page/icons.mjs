@@ -83,13 +83,18 @@ function png(drawing, scale, size, margin) {
     chunk('IDAT', deflateSync(raw, { level: 9 })), chunk('IEND', Buffer.alloc(0))]);
 }
 
-const large = readXpm(join(iconDir, 'icon32.xpm'));
+// Each size from the drawing made for about that size: 32 for the favicon,
+// 64 three times for 192, 256 twice for 512 and, smaller, for the mask.
+const small = readXpm(join(iconDir, 'icon32.xpm'));
+const middle = readXpm(join(iconDir, 'icon64.xpm'));
+const large = readXpm(join(iconDir, 'icon256.xpm'));
 const write = (name, bytes) => writeFileSync(join(outDir, name), bytes);
-const favicon = png(large, 1, large.width, 0);
+const favicon = png(small, 1, small.width, 0);
 write('icon-32.png', favicon);
 write('icon-32.txt', `data:image/png;base64,${favicon.toString('base64')}`);
-for (const size of [192, 512]) write(`icon-${size}.png`, png(large, size / large.width, size, 0));
+write('icon-192.png', png(middle, 192 / middle.width, 192, 0));
+write('icon-512.png', png(large, 512 / large.width, 512, 0));
 // A mask may cut everything outside a circle of 80 % of the width: the
-// drawing's corners stay inside it.
-const maskScale = Math.floor((512 * 0.8) / Math.SQRT2 / large.width);
-write('icon-maskable-512.png', png(large, maskScale, 512, (512 - large.width * maskScale) / 2));
+// drawing's corners stay inside it (the 64 px drawing, enlarged 4 times).
+const maskScale = Math.floor((512 * 0.8) / Math.SQRT2 / middle.width);
+write('icon-maskable-512.png', png(middle, maskScale, 512, (512 - middle.width * maskScale) / 2));
