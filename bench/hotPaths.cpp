@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "machine/machine.h"
 #include "game/game.h"
 #include "headlessHost.h"
+#include "machine/machine.h"
 
 namespace rozed {
 namespace {

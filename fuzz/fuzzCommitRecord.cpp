@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "machine/storage/commitRecord.h"
 #include "machine/failure.h"
+#include "machine/storage/commitRecord.h"
 #include "machine/storage/savesDirectory.h"
 
 namespace {

@@ -23,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     // The first byte splits the input into the .sav and the .obj file.
     const std::size_t split = size ? std::min<std::size_t>(data[0] * size / 256 + 1, size) : 0;
-    std::ofstream(dir / "game1.sav", std::ios::binary).write(reinterpret_cast<const char*>(data) + (size ? 1 : 0),
-                                                              static_cast<std::streamsize>(split - (size ? 1 : 0)));
+    std::ofstream(dir / "game1.sav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(data) + (size ? 1 : 0),
+               static_cast<std::streamsize>(split - (size ? 1 : 0)));
     std::ofstream(dir / "game1.obj", std::ios::binary)
         .write(reinterpret_cast<const char*>(data) + split, static_cast<std::streamsize>(size - split));
     rozed::HeadlessHost host({rozed::KeyValue::character('1'), rozed::KeyValue::character('\r')});

@@ -45,7 +45,8 @@ std::set<int> speakersSaying(const std::vector<std::string>& items, const std::v
                              bool exactCase = false) {
     std::set<int> who;
     for (int n = 0; n < spokenEntries(); ++n) {
-        const std::string line = exactCase ? items[static_cast<std::size_t>(n)] : plain(items[static_cast<std::size_t>(n)]);
+        const std::string line =
+            exactCase ? items[static_cast<std::size_t>(n)] : plain(items[static_cast<std::size_t>(n)]);
         bool all = true;
         for (std::string_view w : words) all = all && line.find(w) != std::string::npos;
         if (all) who.insert(n / 7);

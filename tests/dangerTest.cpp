@@ -45,7 +45,8 @@ TEST(SavedGames, AFreshGameIsSavedByteForByte) {
     sav += ",\"\",0,0\r\n";
     EXPECT_EQ(readFile(data.path() / "game7.sav"), sav);
     std::string obj;
-    for (int k = 1; k <= 14; ++k) obj += std::string(k > 1 ? "," : "") + "\"" + std::string(k % 2 ? 19 : 20, ' ') + "\"";
+    for (int k = 1; k <= 14; ++k)
+        obj += std::string(k > 1 ? "," : "") + "\"" + std::string(k % 2 ? 19 : 20, ' ') + "\"";
     EXPECT_EQ(readFile(data.path() / "game7.obj"), obj + "\r\n");
     EXPECT_NE(run.transcript.find("Number of Game (to Save) >7\nsaved...\nQuit [yes/no] >no\n"), std::string::npos);
     EXPECT_FALSE(run.ended);
@@ -66,7 +67,8 @@ TEST(SavedGames, ALoadKeepsTrailingBlanksAndPutsThePlayerAtTheRightEdge) {
         sav << ",\"across\",3,5\r\n";
         std::ofstream obj(data.path() / "game2.obj", std::ios::binary);
         for (int k = 1; k <= 14; ++k)
-            obj << (k > 1 ? "," : "") << "\"" << (k == 10 ? std::string(objectTexts[9]) : std::string(k % 2 ? 19 : 20, ' ')) << "\"";
+            obj << (k > 1 ? "," : "") << "\""
+                << (k == 10 ? std::string(objectTexts[9]) : std::string(k % 2 ? 19 : 20, ' ')) << "\"";
         obj << "\r\n";
     }
     Scenario run;
@@ -105,9 +107,18 @@ TEST(SavedGames, EveryValuePlayCanReachComesBackFromItsOwnSave) {
         {"a new game", [](GameState&) {}},
         {"the herbalist's debtor", [](GameState& s) { s.money = -1'000'008; }},
         {"a rich killer", [](GameState& s) { s.money = 1'000'037; }},
-        {"money at the ends of its type", [](GameState& s) { s.money = lowest; s.health = highest; }},
-        {"the other ends", [](GameState& s) { s.money = highest; s.health = lowest; }},
-        {"everything held", [](GameState& s) {
+        {"money at the ends of its type",
+         [](GameState& s) {
+             s.money = lowest;
+             s.health = highest;
+         }},
+        {"the other ends",
+         [](GameState& s) {
+             s.money = highest;
+             s.health = lowest;
+         }},
+        {"everything held",
+         [](GameState& s) {
              s.playerName = "Sir Al, the  Bold ";
              s.armour = armourChainMail;
              for (std::size_t k = 1; k <= s.objectSlots.size(); ++k) s.objectSlots[k] = objectTexts[k - 1];
@@ -117,7 +128,8 @@ TEST(SavedGames, EveryValuePlayCanReachComesBackFromItsOwnSave) {
              s.weaponSpread = 100;
              s.location = place(115);
          }},
-        {"leather, the far place, no weapon chosen", [](GameState& s) {
+        {"leather, the far place, no weapon chosen",
+         [](GameState& s) {
              s.armour = armourLeather;
              s.weaponSlots[1] = weaponBlank;
              s.location = place(1);
@@ -171,7 +183,8 @@ TEST(SavedGames, DamagedFilesGiveLoadFailedAndTheGameGoesOn) {
         {"a place that does not exist", "106" + good.substr(2)},
         {"money beyond what its type holds", "19,99,2147483648" + good.substr(8)},
         {"health beyond what its type holds", "19,-2147483649" + good.substr(5)},
-        {"an inventory text of its own", [&] {
+        {"an inventory text of its own",
+         [&] {
              std::string s = good;
              s.replace(s.find("2>Dagger"), 8, "2>Cannon");
              return s;
@@ -181,7 +194,8 @@ TEST(SavedGames, DamagedFilesGiveLoadFailedAndTheGameGoesOn) {
     for (const Case& c : cases) {
         DataCopy data;
         std::ofstream(data.path() / "game1.sav", std::ios::binary) << c.sav;
-        std::filesystem::copy_file(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.obj", data.path() / "game1.obj");
+        std::filesystem::copy_file(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.obj",
+                                   data.path() / "game1.obj");
         Scenario run;
         run.play(newGame + "1 1 {enter} {right} 1 1 {enter}", {programStart}, data.path());
         SCOPED_TRACE(c.what);
@@ -202,7 +216,8 @@ TEST(SavedGames, DamagedFilesGiveLoadFailedAndTheGameGoesOn) {
 TEST(SavedGames, AGameNumberThatNamesAPathIsNoFile) {
     DataCopy data;
     std::filesystem::create_directories(data.path() / "sub");
-    std::filesystem::copy_file(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.sav", data.path() / "sub" / "game1.sav");
+    std::filesystem::copy_file(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.sav",
+                               data.path() / "sub" / "game1.sav");
     Scenario run;
     run.play(newGame + "2 ../x {enter} 1 /sub/game1 {enter} {left}", {programStart}, data.path() / "sub");
     (void)run;
@@ -242,7 +257,8 @@ TEST(SavedGames, SavingIndoorsIsRefusedAndQuitWantsExactlyYes) {
 
 TEST(SavedGames, AFailedSaveSaysSoAndLeavesThePreviousSaveWhole) {
     DataCopy data;
-    std::filesystem::copy_file(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.sav", data.path() / "game4.sav");
+    std::filesystem::copy_file(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.sav",
+                               data.path() / "game4.sav");
     std::filesystem::create_directory(data.path() / "game4.obj");  // the new object file cannot take its place
     const std::string before = readFile(data.path() / "game4.sav");
     Scenario run;
@@ -279,10 +295,13 @@ struct Setup {
 };
 std::unique_ptr<Session> standing(Setup setup, std::uint64_t seed = 1, Next then = {drawPlace},
                                   std::function<void(Game&)> more = {}) {
-    return standAt(setup.where, setup.x, [=](GameState& s) {
-        s.health = setup.health;
-        s.armour = setup.armour;
-    }, seed, then, more);
+    return standAt(
+        setup.where, setup.x,
+        [=](GameState& s) {
+            s.health = setup.health;
+            s.armour = setup.armour;
+        },
+        seed, then, more);
 }
 
 TEST(Death, BelowZeroThePlayerDiesAndTheMenuRestartsLoadsOrQuits) {
@@ -333,12 +352,14 @@ std::unique_ptr<Session> fighting(Foe foe, Setup setup = {}, std::uint64_t seed 
 
 TEST(Combat, BeforeAWeaponIsChosenAnAttackHitsForNothing) {
     auto run = fighting({4, 0, "My body is weak, spare me."});
-    EXPECT_NE(run->transcript().find("\nYou are attacked.\n\nYour health is  99 \n[A]ttack  [F]lee  [W]eapon  [T]alk\n"),
-              std::string::npos);
+    EXPECT_NE(
+        run->transcript().find("\nYou are attacked.\n\nYour health is  99 \n[A]ttack  [F]lee  [W]eapon  [T]alk\n"),
+        std::string::npos);
     run->press(key('q'));  // ignored
     run->press(key('a'));
-    EXPECT_NE(run->transcript().find("You hit for  0 \nYour aggressor is still at large.\nYour aggressor batters you for "),
-              std::string::npos);
+    EXPECT_NE(
+        run->transcript().find("You hit for  0 \nYour aggressor is still at large.\nYour aggressor batters you for "),
+        std::string::npos);
     EXPECT_EQ(run->s().monsterHealth, 4);
 }
 
@@ -461,10 +482,11 @@ TEST(Encounters, WhereMonstersComeAndWhereTheyNeverDo) {
         bool shroud;
         bool possible;
     };
-    for (const Case c : {Case{26, 40, 0, false, true}, Case{26, 280, 0, false, true}, Case{26, 39, 0, false, false},
-                         Case{26, 281, 0, false, false}, Case{19, 150, 0, false, false}, Case{103, 150, 0, false, false},
-                         Case{98, 150, 0, false, false}, Case{105, 150, 0, false, false}, Case{2.5, 150, 1, false, false},
-                         Case{64.5, 150, 19, false, true}, Case{110, 150, 0, false, true}, Case{112, 150, 0, true, false}}) {
+    for (const Case c :
+         {Case{26, 40, 0, false, true}, Case{26, 280, 0, false, true}, Case{26, 39, 0, false, false},
+          Case{26, 281, 0, false, false}, Case{19, 150, 0, false, false}, Case{103, 150, 0, false, false},
+          Case{98, 150, 0, false, false}, Case{105, 150, 0, false, false}, Case{2.5, 150, 1, false, false},
+          Case{64.5, 150, 19, false, true}, Case{110, 150, 0, false, true}, Case{112, 150, 0, true, false}}) {
         int found = 0;
         for (int i = 0; i < 2000; ++i) {
             g->s.location = place(c.where);

@@ -10,9 +10,9 @@
 #include <functional>
 #include <sstream>
 
-#include "machine/screen.h"
 #include "headlessHost.h"
 #include "keyScript.h"
+#include "machine/screen.h"
 #include "options.h"
 #include "paths.h"
 #include "recorder.h"
@@ -117,10 +117,10 @@ TEST(KeyScripts, ASavedGameTokenNamesItsNumberAndBothChecksums) {
         EXPECT_EQ(s.savedGames[0], need) << token;
     }
     EXPECT_EQ(savedGameToken({"3", 0xdeadbeefu, 1}), "{saved-game=3 sav=deadbeef obj=00000001}");
-    for (const char* bad : {"{saved-game=3}", "{saved-game= sav=00000000 obj=00000000}",
-                            "{saved-game=3 sav=0000000 obj=00000000}", "{saved-game=3 sav=0000000g obj=00000000}",
-                            "{saved-game=3 obj=00000000 sav=00000000}", "{saved-game=%4 sav=00000000 obj=00000000}",
-                            "{saved-game=a}b sav=00000000 obj=00000000}"}) {
+    for (const char* bad :
+         {"{saved-game=3}", "{saved-game= sav=00000000 obj=00000000}", "{saved-game=3 sav=0000000 obj=00000000}",
+          "{saved-game=3 sav=0000000g obj=00000000}", "{saved-game=3 obj=00000000 sav=00000000}",
+          "{saved-game=%4 sav=00000000 obj=00000000}", "{saved-game=a}b sav=00000000 obj=00000000}"}) {
         const KeyScript s = parseKeyScript(bad);
         EXPECT_FALSE(s.error.empty()) << bad;
         EXPECT_TRUE(s.savedGames.empty()) << bad;
@@ -307,7 +307,8 @@ TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAtOnceInOneLine) {
              fs::resize_file(file, std::uintmax_t{1} << 30);  // sparse
          },
          "it is larger than 64 KiB"},
-        {"a link", [&] {
+        {"a link",
+         [&] {
              std::ofstream(dir / "real") << "mute = yes\n";
              fs::create_symlink(dir / "real", file);
          },
@@ -369,11 +370,12 @@ TEST(Paths, TheUsersDirectoriesFollowTheXdgVariables) {
     ::setenv("HOME", home.c_str(), 1);
     if (data) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
     // The build tree, the games layout, then an install beside bin/.
-    EXPECT_EQ(dataDirectoryCandidates("/usr/games"),
-              (std::vector<fs::path>{"/usr/games/data", "/usr/share/games/rozed-evoruzod", "/usr/share/rozed-evoruzod"}));
-    EXPECT_EQ(dataDirectoryCandidates("/opt/game/bin"), (std::vector<fs::path>{"/opt/game/bin/data",
-                                                                                "/opt/game/share/games/rozed-evoruzod",
-                                                                                "/opt/game/share/rozed-evoruzod"}));
+    EXPECT_EQ(
+        dataDirectoryCandidates("/usr/games"),
+        (std::vector<fs::path>{"/usr/games/data", "/usr/share/games/rozed-evoruzod", "/usr/share/rozed-evoruzod"}));
+    EXPECT_EQ(dataDirectoryCandidates("/opt/game/bin"),
+              (std::vector<fs::path>{"/opt/game/bin/data", "/opt/game/share/games/rozed-evoruzod",
+                                     "/opt/game/share/rozed-evoruzod"}));
 }
 
 }  // namespace

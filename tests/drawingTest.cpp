@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "headlessHost.h"
 #include "machine/failure.h"
 #include "machine/machine.h"
-#include "headlessHost.h"
 
 namespace rozed {
 namespace {
@@ -80,9 +80,10 @@ TEST_F(Drawing, PutModesCombineThePictureWithTheScreen) {
         PutMode mode;
         int screen, picture, result;
     };
-    for (const Case c : {Case{PutMode::orMode, 2, 1, 3}, Case{PutMode::orMode, 2, 0, 2}, Case{PutMode::andMode, 3, 1, 1},
-                         Case{PutMode::xorMode, 3, 1, 2}, Case{PutMode::copy, 2, 0, 0}, Case{PutMode::copy, 0, 1, 1},
-                         Case{PutMode::invertedCopy, 2, 1, 2}, Case{PutMode::invertedCopy, 2, 0, 3}}) {
+    for (const Case c :
+         {Case{PutMode::orMode, 2, 1, 3}, Case{PutMode::orMode, 2, 0, 2}, Case{PutMode::andMode, 3, 1, 1},
+          Case{PutMode::xorMode, 3, 1, 2}, Case{PutMode::copy, 2, 0, 0}, Case{PutMode::copy, 0, 1, 1},
+          Case{PutMode::invertedCopy, 2, 1, 2}, Case{PutMode::invertedCopy, 2, 0, 3}}) {
         m.fillBox(0, 0, 10, 10, c.screen);
         const auto b = block3x2({c.picture, c.picture, c.picture, c.picture, c.picture, c.picture});
         m.putImage(4, 4, b, c.mode);
@@ -132,7 +133,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void write(const std::string& name, std::vector<std::uint8_t> bytes) {
-        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::filesystem::path dir;
 };
@@ -158,11 +160,13 @@ TEST_F(PictureFiles, DamagedOrOversizedPicturesAreFailuresThatNameTheFile) {
         {"tag.dat", {0x00, 0, 0, 0, 0, 5, 0, 8, 0, 1, 0, 0}, "0xFD"},
         {"cut.dat", {0xFD, 0, 0, 0, 0, 50, 0, 8, 0, 1, 0, 0}, "shorter than its header"},
         {"lies.dat", {0xFD, 0, 0, 0, 0, 5, 0, 8, 0, 9, 0, 0}, "larger"},
-        {"big.dat", [] {
+        {"big.dat",
+         [] {
              std::vector<std::uint8_t> b{0xFD, 0, 0, 0, 0, 0xE8, 0x01, 80, 0, 12, 0};  // 40 x 12 = 484 bytes
              b.resize(7 + 488);
              return b;
-         }(), "does not fit"},
+         }(),
+         "does not fit"},
     };
     std::array<std::uint8_t, 244> buffer{};
     for (const Case& c : cases) {

@@ -18,8 +18,8 @@ struct DriverRun {
     int status;
     std::string transcript, state, sound, text, errors, screen;
     bool sameGameAs(const DriverRun& o) const {
-        return status == o.status && transcript == o.transcript && state == o.state && sound == o.sound && text == o.text &&
-               screen == o.screen;
+        return status == o.status && transcript == o.transcript && state == o.state && sound == o.sound &&
+               text == o.text && screen == o.screen;
     }
 };
 
@@ -60,7 +60,8 @@ TEST(Driver, AFightToAKill) {
     const DriverRun r = headless("--seed 7 --keys " + scripts + "fight-to-a-kill.keys");
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_NE(r.transcript.find("You are attacked."), std::string::npos);
-    EXPECT_NE(r.transcript.find("Blood splatters your body as you make\nthe final blow, killing it.\nYou find"), std::string::npos);
+    EXPECT_NE(r.transcript.find("Blood splatters your body as you make\nthe final blow, killing it.\nYou find"),
+              std::string::npos);
     EXPECT_NE(r.sound.find("tone 261.63 0.4375\ntone 261.63 0.4375\ntone 440 0.875\n"), std::string::npos);
     EXPECT_NE(r.state.find("\"location\": 18,"), std::string::npos);
 }
@@ -96,12 +97,14 @@ namespace {
 TEST(Driver, FromASavedGameUpTheMountainThroughTheNetherRealmToTheWin) {
     const fs::path data = fs::temp_directory_path() / ("rozed-driver-win-" + std::to_string(::getpid()));
     fs::copy(ROZED_DATA_DIR, data, fs::copy_options::recursive);
-    for (const char* f : {"game8.sav", "game8.obj"}) fs::copy_file(std::string(ROZED_SOURCE_DIR) + "/tests/fixtures/" + f, data / f);
+    for (const char* f : {"game8.sav", "game8.obj"})
+        fs::copy_file(std::string(ROZED_SOURCE_DIR) + "/tests/fixtures/" + f, data / f);
     const DriverRun r = headless("--seed 1 --keys " + scripts + "win-from-a-saved-game.keys", data.string());
     fs::remove_all(data);
     EXPECT_EQ(r.status, 0) << r.errors;
-    for (const char* step : {"You are at the Top of\nThe Mountain.", "--- THE GATE IS OPEN ---", "The Nether Realm.",
-                             "Vaalgerold is DEAD.", "A new day arrives in Rozed Evoruzod", "Thy Adventure has ended..."})
+    for (const char* step :
+         {"You are at the Top of\nThe Mountain.", "--- THE GATE IS OPEN ---", "The Nether Realm.",
+          "Vaalgerold is DEAD.", "A new day arrives in Rozed Evoruzod", "Thy Adventure has ended..."})
         EXPECT_NE(r.transcript.find(step), std::string::npos) << step;
     EXPECT_NE(r.text.find("[R]estart  [L]oad  [Q]uit"), std::string::npos);
     EXPECT_NE(r.sound.find("tone 329.63 0.583333\n"), std::string::npos);
@@ -114,7 +117,8 @@ namespace {
 // The driver run with nothing but the given arguments.
 DriverRun bare(const std::string& arguments) {
     const fs::path err = fs::temp_directory_path() / ("rozed-driver-bare-" + std::to_string(::getpid()));
-    const int status = std::system((std::string(ROZED_HEADLESS) + " " + arguments + " > /dev/null 2> " + err.string()).c_str());
+    const int status =
+        std::system((std::string(ROZED_HEADLESS) + " " + arguments + " > /dev/null 2> " + err.string()).c_str());
     DriverRun r{};
     r.status = WEXITSTATUS(status);
     r.errors = slurp(err);
@@ -153,7 +157,8 @@ TEST(Driver, SaysWhatIsWrongWithItsCommandLine) {
 
 TEST(Driver, AnOutputThatCannotBeWrittenFailsTheRunWithTheReason) {
     for (const char* option : {"--transcript", "--screen", "--state", "--text", "--sound", "--record"}) {
-        const DriverRun r = bare(std::string("--data ") + ROZED_DATA_DIR + " --type '{space} 5 {space}' " + option + " /dev/full");
+        const DriverRun r =
+            bare(std::string("--data ") + ROZED_DATA_DIR + " --type '{space} 5 {space}' " + option + " /dev/full");
         EXPECT_EQ(r.status, 1) << option;
         EXPECT_NE(r.errors.find("/dev/full: No space left on device"), std::string::npos) << option << ": " << r.errors;
     }
@@ -230,9 +235,8 @@ TEST(Driver, ARecordingOfALoadedGameReplaysOnlyWithThatGame) {
     fs::copy_file(fixtures / "game1.sav", other / "game3.sav");
     fs::copy_file(fixtures / "game8.obj", other / "game3.obj");  // another game's half
     const fs::path recording = work / "bug.keys";
-    const DriverRun original =
-        headless("--type '{space} 4 3 {enter} {right*3} s' --saves " + player.string() + " --record-saved-games --record " +
-                 recording.string());
+    const DriverRun original = headless("--type '{space} 4 3 {enter} {right*3} s' --saves " + player.string() +
+                                        " --record-saved-games --record " + recording.string());
     ASSERT_EQ(original.status, 0) << original.errors;
     const std::string script = slurp(recording);
     const rozed::KeyScript parsed = rozed::parseKeyScript(script);
@@ -242,8 +246,9 @@ TEST(Driver, ARecordingOfALoadedGameReplaysOnlyWithThatGame) {
 
     const DriverRun without = headless("--keys " + recording.string() + " --saves " + bare.string());
     EXPECT_EQ(without.status, 1);
-    EXPECT_NE(without.errors.find("the recording loads saved game 3, but " + bare.string() + " holds no readable game3.sav"),
-              std::string::npos)
+    EXPECT_NE(
+        without.errors.find("the recording loads saved game 3, but " + bare.string() + " holds no readable game3.sav"),
+        std::string::npos)
         << without.errors;
     const DriverRun mixed = headless("--keys " + recording.string() + " --saves " + other.string());
     EXPECT_EQ(mixed.status, 1);

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "machine/machine.h"
 #include "headlessHost.h"
+#include "machine/machine.h"
 #include "world/gameState.h"
 
 namespace rozed {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "headlessHost.h"
+#include "keyScript.h"
 #include "machine/failure.h"
 #include "machine/items.h"
 #include "machine/machine.h"
-#include "headlessHost.h"
-#include "keyScript.h"
 
 namespace rozed {
 namespace {
@@ -47,7 +47,8 @@ TEST(Items, DamagedItemsAreRefused) {
 
 TEST(Items, ARecordIsWrittenAndReadBackUnchanged) {
     std::string line;
-    writeRecordLine(line, {19.0, 99.0, -3.0, std::string_view("Hero"), std::string_view("1>Hands         "), std::string_view("")});
+    writeRecordLine(
+        line, {19.0, 99.0, -3.0, std::string_view("Hero"), std::string_view("1>Hands         "), std::string_view("")});
     EXPECT_EQ(line, "19,99,-3,\"Hero\",\"1>Hands         \",\"\"\r\n");
     ItemReader r(line);
     EXPECT_EQ(r.readNumber(), 19);
@@ -90,7 +91,10 @@ TEST(Files, SavedGamesLiveInTheSavesDirectoryAndEverythingElseInTheData) {
     struct CountingHost : HeadlessHost {
         int written = 0;
         bool keep = true;
-        bool savesWritten() override { ++written; return keep; }
+        bool savesWritten() override {
+            ++written;
+            return keep;
+        }
     } host;
     Machine m{host};
     const auto root = std::filesystem::temp_directory_path() / ("rozed-places-" + std::to_string(::getpid()));

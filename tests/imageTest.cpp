@@ -20,16 +20,11 @@ std::uint8_t blockPixel(const std::vector<std::uint8_t>& block, int width, int c
 
 std::uint8_t combined(PutMode mode, std::uint8_t d, std::uint8_t s) {
     switch (mode) {
-        case PutMode::orMode:
-            return d | s;
-        case PutMode::andMode:
-            return d & s;
-        case PutMode::xorMode:
-            return d ^ s;
-        case PutMode::copy:
-            return s;
-        case PutMode::invertedCopy:
-            return static_cast<std::uint8_t>(3 - s);
+        case PutMode::orMode: return d | s;
+        case PutMode::andMode: return d & s;
+        case PutMode::xorMode: return d ^ s;
+        case PutMode::copy: return s;
+        case PutMode::invertedCopy: return static_cast<std::uint8_t>(3 - s);
     }
     return d;
 }

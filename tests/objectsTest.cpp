@@ -21,11 +21,20 @@ TEST(Search, EachHidingPlaceAndItsOpenBounds) {
         const char* message;  // null: nothing
     };
     const Case cases[] = {
-        {1.7, 155, nullptr}, {1.7, 156, "You find a strange compass"}, {1.7, 178, "You find a strange compass"},
-        {1.7, 179, nullptr}, {9.5, 201, "You get your dagger"},        {18.6, 83, "You find an odd box"},
-        {20.7, 100, "You find a key"}, {27.5, 150, "You get a dead man's shroud"}, {30.6, 80, "You find leather armour."},
-        {31.6, 52, "You find an evil book"}, {41.6, 95, "You find a glowing orb"}, {8.6, 100, "You find a hook."},
-        {8.6, 120, nullptr}, {19, 150, nullptr},
+        {1.7, 155, nullptr},
+        {1.7, 156, "You find a strange compass"},
+        {1.7, 178, "You find a strange compass"},
+        {1.7, 179, nullptr},
+        {9.5, 201, "You get your dagger"},
+        {18.6, 83, "You find an odd box"},
+        {20.7, 100, "You find a key"},
+        {27.5, 150, "You get a dead man's shroud"},
+        {30.6, 80, "You find leather armour."},
+        {31.6, 52, "You find an evil book"},
+        {41.6, 95, "You find a glowing orb"},
+        {8.6, 100, "You find a hook."},
+        {8.6, 120, nullptr},
+        {19, 150, nullptr},
     };
     for (const Case& c : cases) {
         auto run = standAt(c.where, c.x, [](GameState& s) { s.armour = armourChainMail; });
@@ -174,7 +183,8 @@ TEST(FinalFoe, HeSpeaksInPhaseFourAndAnyMoveButTheShaftEndsInHisBlow) {
         EXPECT_TRUE(has(run->transcript(), "move before I destroy you."));
         keys(*run, c.move);
         EXPECT_TRUE(has(run->transcript(), c.alsoPrinted)) << c.move;
-        EXPECT_TRUE(has(run->transcript(), "Vaalgerold laughs as you pathetically\ntry to do something. With one\n")) << c.move;
+        EXPECT_TRUE(has(run->transcript(), "Vaalgerold laughs as you pathetically\ntry to do something. With one\n"))
+            << c.move;
         keys(*run, "{space}");
         EXPECT_TRUE(run->screenShows("[R]estart  [L]oad  [Q]uit")) << c.move;
     }
@@ -220,7 +230,8 @@ TEST(Boat, ALoadedFarShoreSailsBack) {
         for (int i = 0; i < 7; ++i) sav << ",\"                \"";
         sav << ",\"across\",0,0\r\n";
     }
-    std::filesystem::copy_file(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.obj", data.path() / "game3.obj");
+    std::filesystem::copy_file(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.obj",
+                               data.path() / "game3.obj");
     Session run(data.path(), 1, {programStart});
     keys(run, "{space} 4 3 {enter}");
     ASSERT_EQ(run.s().location, place(62));

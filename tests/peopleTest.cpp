@@ -17,11 +17,13 @@ TEST(Talk, EachSpeakerAnswersTheTopicsFromItsOwnEntries) {
             double where;
             char topic;
             int entry;
-        } c{speakers()[k].location / 10.0, static_cast<char>('1' + k % 7), speakers()[k].firstEntry + static_cast<int>(k % 7)};
+        } c{speakers()[k].location / 10.0, static_cast<char>('1' + k % 7),
+            speakers()[k].firstEntry + static_cast<int>(k % 7)};
         auto run = standAt(c.where, 150);
         keys(*run, "t");
-        EXPECT_TRUE(has(run->transcript(), "1>who are you         2>about Ruzude\n3>about plague        4>about runes\n"
-                                           "5>about weapons       6>about objects\n7>about NetherRealm   8>quit\n"));
+        EXPECT_TRUE(has(run->transcript(),
+                        "1>who are you         2>about Ruzude\n3>about plague        4>about runes\n"
+                        "5>about weapons       6>about objects\n7>about NetherRealm   8>quit\n"));
         const std::size_t from = run->transcript().size();
         keys(*run, std::string(1, c.topic));
         EXPECT_EQ(since(*run, from).substr(0, run->s().talkLines[static_cast<std::size_t>(c.entry)].size() + 2),
@@ -70,8 +72,12 @@ TEST(Services, TheHealerCuresForFifteen) {
     keys(*cured, "t x y");
     EXPECT_EQ(cured->s().money, 0);
     EXPECT_EQ(cured->s().plague, "");
-    EXPECT_TRUE(has(cured->transcript(), "I will cure you of the plague for 15       cg.\n[Y/N]\nAdministering...\nYou are cured...\n"));
-    auto poor = standAt(18.5, 150, [](GameState& s) { s.money = 14; s.plague = "plague"; });
+    EXPECT_TRUE(has(cured->transcript(),
+                    "I will cure you of the plague for 15       cg.\n[Y/N]\nAdministering...\nYou are cured...\n"));
+    auto poor = standAt(18.5, 150, [](GameState& s) {
+        s.money = 14;
+        s.plague = "plague";
+    });
     keys(*poor, "t Y");
     EXPECT_TRUE(poor->screenShows("Sorry, you can't afford it."));
     EXPECT_EQ(poor->s().plague, "plague");
@@ -99,8 +105,9 @@ TEST(Services, MountainGearForNinetyNine) {
 TEST(Services, ThePubTakesEverythingAndLeavesThePlayerOutside) {
     auto robbed = standAt(49.5, 150, [](GameState& s) { s.money = -20; });
     keys(*robbed, "t y {space}");
-    EXPECT_TRUE(has(robbed->transcript(), "As you enter a back room with a young,\ngrimy women, you black out as something\n"
-                                          "hard hits your head.Press <SPACE BAR> to continue."));
+    EXPECT_TRUE(has(robbed->transcript(),
+                    "As you enter a back room with a young,\ngrimy women, you black out as something\n"
+                    "hard hits your head.Press <SPACE BAR> to continue."));
     keys(*robbed, "{space}");
     EXPECT_EQ(robbed->s().money, 0);
     EXPECT_EQ(robbed->s().location, place(79));
@@ -132,7 +139,10 @@ TEST(Services, TheBoatmanSailsOutAndBackForNineteen) {
 }
 
 TEST(Services, TheInnRestsTwoGeldsANightUpToItsCap) {
-    auto long40 = standAt(21.5, 150, [](GameState& s) { s.money = 80; s.health = 99; });
+    auto long40 = standAt(21.5, 150, [](GameState& s) {
+        s.money = 80;
+        s.health = 99;
+    });
     keys(*long40, "t 40 {enter} {space}");
     EXPECT_EQ(long40->s().money, 0);
     EXPECT_EQ(long40->s().health, 130);
@@ -147,7 +157,8 @@ TEST(Services, TheInnRestsTwoGeldsANightUpToItsCap) {
     for (const char* answer : {"41", "-1", "1.25", "99999"}) {
         auto run = standAt(21.5, 150, [](GameState& s) { s.money = 50; });
         keys(*run, std::string("t ") + answer + " {enter}");
-        EXPECT_TRUE(has(run->transcript(), "You can't stay that long.\nHow long would like to stay [0-40] >")) << answer;
+        EXPECT_TRUE(has(run->transcript(), "You can't stay that long.\nHow long would like to stay [0-40] >"))
+            << answer;
         EXPECT_EQ(run->s().money, 50) << answer;
         keys(*run, "0 {enter}");
         EXPECT_EQ(run->s().money, 50);
@@ -155,7 +166,10 @@ TEST(Services, TheInnRestsTwoGeldsANightUpToItsCap) {
     auto poor = standAt(21.5, 150, [](GameState& s) { s.money = 1; });
     keys(*poor, "t 1 {enter}");
     EXPECT_TRUE(poor->screenShows("You don't have the money!"));
-    auto over = standAt(21.5, 150, [](GameState& s) { s.money = 10; s.health = 140; });
+    auto over = standAt(21.5, 150, [](GameState& s) {
+        s.money = 10;
+        s.health = 140;
+    });
     keys(*over, "t 1.5 {enter} {space}");
     EXPECT_EQ(over->s().health, 130);
     EXPECT_EQ(over->s().money, 7);
@@ -190,7 +204,8 @@ TEST(Riddles, OnlyTheListedFormsOfEachPriestsOwnAnswer) {
         EXPECT_TRUE(has(run->transcript(), "The Priest asks:\n\n"));
         keys(*run, std::string(c.answer[0] ? "\"" + std::string(c.answer) + "\" " : "") + "{enter}");
         EXPECT_TRUE(has(run->transcript(), c.reply)) << c.where << " " << c.answer;
-        for (std::size_t k = 1; k <= 5; ++k) EXPECT_EQ(run->s().hasObject(k), k == c.slot) << c.where << " " << c.answer;
+        for (std::size_t k = 1; k <= 5; ++k)
+            EXPECT_EQ(run->s().hasObject(k), k == c.slot) << c.where << " " << c.answer;
     }
     auto silent = standAt(2.5, 150);
     keys(*silent, "t {enter}");
@@ -205,9 +220,10 @@ TEST(Shops, TheBlacksmithSellsAtExactlyThePriceAndRefusesOneBelow) {
         std::size_t slot;
         const char* words;
     };
-    for (const Case c : {Case{'1', 12, 2, "Ahh. The perfect defense weapon."}, Case{'1', 11, 0, "You cannot afford that!"},
-                         Case{'4', 99, 5, "The best, I see."}, Case{'7', 494, 8, "Be careful with this sucker."},
-                         Case{'7', 493, 0, "No way, you can't pay!"}, Case{'6', 144, 7, "A feel sorry for the thing hit by this."}}) {
+    for (const Case c :
+         {Case{'1', 12, 2, "Ahh. The perfect defense weapon."}, Case{'1', 11, 0, "You cannot afford that!"},
+          Case{'4', 99, 5, "The best, I see."}, Case{'7', 494, 8, "Be careful with this sucker."},
+          Case{'7', 493, 0, "No way, you can't pay!"}, Case{'6', 144, 7, "A feel sorry for the thing hit by this."}}) {
         auto run = standAt(14.5, 150, [&](GameState& s) { s.money = c.money; });
         keys(*run, "t {space} {space}");
         EXPECT_TRUE(has(run->transcript(), "5>Bow             33 c.g.6>CrossBow       144 c.g.\n"));
@@ -231,8 +247,9 @@ TEST(Shops, TheHerbalistNeverLooksAtThePurse) {
     EXPECT_TRUE(has(run->transcript(), "Would you like to buy some herbs? >Y\nThe Herbalist Shop\n"));
     keys(*run, "{space} yes {enter} 3");
     EXPECT_EQ(run->s().money, -7);
-    EXPECT_TRUE(has(run->transcript(), "Yyasben makes an excellent drink\nUse the Box of Mystic Sands\nUse the Book of Nhurgle\n"
-                                       "Use your Staff of Void\nOn the Mountain by mushrooms"));
+    EXPECT_TRUE(has(run->transcript(),
+                    "Yyasben makes an excellent drink\nUse the Box of Mystic Sands\nUse the Book of Nhurgle\n"
+                    "Use your Staff of Void\nOn the Mountain by mushrooms"));
     // Deep in debt, the price stops at the least money the purse can hold.
     auto debtor = standAt(15.5, 150, [](GameState& s) { s.money = std::numeric_limits<int>::min() + 3; });
     keys(*debtor, "t {space} Y {enter} {space} yes {enter} 3");

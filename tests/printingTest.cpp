@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "machine/machine.h"
 #include "headlessHost.h"
+#include "machine/machine.h"
 
 namespace rozed {
 namespace {
@@ -183,8 +183,8 @@ TEST_F(Printing, BackspaceAtTheEndOfTheBottomRowNeverScrolls) {
     m.moveCursor(25, 1);
     host.addKeys({KeyValue::character('a')});
     for (int i = 0; i < 38; ++i) host.addKeys({KeyValue::character('b')});
-    host.addKeys({KeyValue::character('\b'), KeyValue::character('\b'), KeyValue::character('c'),
-                  KeyValue::character('\r')});
+    host.addKeys(
+        {KeyValue::character('\b'), KeyValue::character('\b'), KeyValue::character('c'), KeyValue::character('\r')});
     m.moveCursor(24, 1);
     m.printText("kept", false);
     m.moveCursor(25, 1);

@@ -18,11 +18,11 @@
 #include <sstream>
 #include <thread>
 
-#include "machine/storage/commitRecord.h"
+#include "headlessHost.h"
 #include "machine/failure.h"
 #include "machine/machine.h"
+#include "machine/storage/commitRecord.h"
 #include "machine/storage/savesDirectory.h"
-#include "headlessHost.h"
 #include "scenario.h"
 
 namespace rozed {
@@ -205,18 +205,14 @@ TEST(SavedGames, PlantedLinksAndFifosAreNeitherFollowedNorWaitedOn) {
             writeFile(target, outsideBytes);
             DataCopy data;
             const fs::path entry = data.path() / name;
-            if (fifo)
-                ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
-            else
-                fs::create_symlink(target, entry);
+            if (fifo) ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+            else fs::create_symlink(target, entry);
             const bool half = name == "game7.sav" || name == "game7.obj";
             // A load of a pair that is a link or a FIFO is refused, at once.
             Scenario load;
             if (half) {
-                if (name == "game7.sav")
-                    fs::copy_file(fixtures / "game8.obj", data.path() / "game7.obj");
-                else
-                    fs::copy_file(fixtures / "game8.sav", data.path() / "game7.sav");
+                if (name == "game7.sav") fs::copy_file(fixtures / "game8.obj", data.path() / "game7.obj");
+                else fs::copy_file(fixtures / "game8.sav", data.path() / "game7.sav");
                 within("a load beside " + name, [&] { load.play("{space} 4 7 {enter}", {programStart}, data.path()); });
                 EXPECT_NE(load.transcript.find("load failed..."), std::string::npos);
             }

@@ -15,7 +15,9 @@ namespace rozed {
 // A scratch copy of the data directory, for tests that write or break files.
 class DataCopy {
 public:
-    DataCopy() : dir_(std::filesystem::temp_directory_path() / ("rozed-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
+    DataCopy()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("rozed-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
         std::filesystem::copy(ROZED_DATA_DIR, dir_, std::filesystem::copy_options::recursive);
     }
     ~DataCopy() {

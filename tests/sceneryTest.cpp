@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "play.h"
-#include "world/placeTable.h"
 #include "world/mainLoop.h"
+#include "world/placeTable.h"
 #include "world/scene.h"
 
 namespace rozed {

@@ -20,8 +20,9 @@ TEST(TitleSequence, PlaysItsMusicAndToneThenCreditsAndTheMenu) {
               "tone 207.65 1.75\ntone 39 1.0989\ntone 37 1.64835\n");
     const std::string& t = run.transcript;
     const auto prompt = t.find("Press <SPACE BAR> to continue.");
-    const auto menu = t.find("*** MENU ***\n1>Introduction\n2>Instructions\n3>Enter Realm\n4>Load previous game\n"
-                             "5>Registration Info\n6>Quit to Dos");
+    const auto menu = t.find(
+        "*** MENU ***\n1>Introduction\n2>Instructions\n3>Enter Realm\n4>Load previous game\n"
+        "5>Registration Info\n6>Quit to Dos");
     ASSERT_NE(prompt, std::string::npos);
     ASSERT_NE(menu, std::string::npos);
     EXPECT_LT(prompt, menu);
@@ -60,7 +61,8 @@ TEST(MainMenu, EnterRealmAsksTheNameAndKeepsALongOneWhole) {
     run.play(toMenu + "3 \"Bartholomew the Brave\" {enter}");
     ASSERT_EQ(run.failure, "");
     EXPECT_EQ(run.s().playerName, "Bartholomew the Brave");
-    EXPECT_NE(run.transcript.find("8 Characters or less.\n\nWhat is your name>Bartholomew the Brave\n"), std::string::npos);
+    EXPECT_NE(run.transcript.find("8 Characters or less.\n\nWhat is your name>Bartholomew the Brave\n"),
+              std::string::npos);
     EXPECT_EQ(run.m.screen().palette, 1);
 }
 
@@ -74,7 +76,9 @@ TEST(MainMenu, LoadPreviousGameNeverAsksForAName) {
 class Pages : public ::testing::Test {
 protected:
     DataCopy data;
-    void write(const std::string& name, const std::string& text) { std::ofstream(data.path() / name, std::ios::binary) << text; }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(data.path() / name, std::ios::binary) << text;
+    }
     std::string lines(int from, int to) {
         std::string s;
         for (int i = from; i <= to; ++i) s += "line " + std::to_string(i) + "\r\n";
@@ -83,7 +87,8 @@ protected:
 };
 
 TEST_F(Pages, AStoryPageFillsTheOddRowsOutsideInAndReturnsAfterTheLastPage) {
-    for (int f = 2; f <= 6; ++f) write("story" + std::to_string(f) + ".txt", "\r\n" + lines(1, 6) + "\r\n\r\n" + lines(7, 12));
+    for (int f = 2; f <= 6; ++f)
+        write("story" + std::to_string(f) + ".txt", "\r\n" + lines(1, 6) + "\r\n\r\n" + lines(7, 12));
     Scenario run;
     run.play(toMenu + "1", {programStart}, data.path());
     ASSERT_EQ(run.failure, "");
@@ -91,7 +96,7 @@ TEST_F(Pages, AStoryPageFillsTheOddRowsOutsideInAndReturnsAfterTheLastPage) {
     for (int k = 1; k <= 12; ++k) EXPECT_EQ(run.row(2 * k - 1), "line " + std::to_string(k)) << k;
     EXPECT_EQ(run.row(2), "");
     EXPECT_EQ(run.row(25), std::string(22, ' ') + "Press <SPACE BAR> to continue.");
-    EXPECT_EQ(run.m.screen().cells[0].foreground, 4);      // red story text
+    EXPECT_EQ(run.m.screen().cells[0].foreground, 4);             // red story text
     EXPECT_EQ(run.m.screen().cells[24 * 80 + 22].foreground, 3);  // cyan prompt
     EXPECT_NE(run.transcript.find("line 1\nline 12\nline 2\nline 11\nline 3\n"), std::string::npos);
     Scenario fourPages;

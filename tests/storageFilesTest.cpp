@@ -50,7 +50,8 @@ TEST(StorageFiles, AWriteGoesOnUntilEveryByteIsOut) {
     std::string got;
     std::thread reader([&] {
         char buffer[4096];
-        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+            got.append(buffer, static_cast<std::size_t>(n));
     });
     EXPECT_TRUE(writeAll(ends[1], bytes));
     close(ends[1]);
@@ -91,8 +92,10 @@ TEST(StorageFiles, DirectoriesAreMadeWithTheirParentsOrSayWhatIsInTheWay) {
         EXPECT_EQ(fs::status(d).permissions() & fs::perms::all, fs::perms::owner_all) << d;
     EXPECT_EQ(makeDirectories(deep, 0700), "");  // there already
     std::ofstream(s.dir / "file") << "x";
-    EXPECT_EQ(makeDirectories(s.dir / "file" / "saves", 0700), "cannot use " + (s.dir / "file").string() + ": it is not a directory");
-    EXPECT_EQ(makeDirectories(s.dir / "file", 0700), "cannot use " + (s.dir / "file").string() + ": it is not a directory");
+    EXPECT_EQ(makeDirectories(s.dir / "file" / "saves", 0700),
+              "cannot use " + (s.dir / "file").string() + ": it is not a directory");
+    EXPECT_EQ(makeDirectories(s.dir / "file", 0700),
+              "cannot use " + (s.dir / "file").string() + ": it is not a directory");
 }
 
 TEST(StorageFiles, APlainReadTakesOnlyASmallRegularFile) {
@@ -106,9 +109,9 @@ TEST(StorageFiles, APlainReadTakesOnlyASmallRegularFile) {
         std::size_t cap;
         FileRead result;
     };
-    for (const Case c : {Case{"small", 5, FileRead::ok}, Case{"small", 4, FileRead::tooLarge}, Case{"link", 5, FileRead::ok},
-                         Case{"fifo", 5, FileRead::notAFile}, Case{"dir", 5, FileRead::notAFile},
-                         Case{"missing", 5, FileRead::missing}}) {
+    for (const Case c : {Case{"small", 5, FileRead::ok}, Case{"small", 4, FileRead::tooLarge},
+                         Case{"link", 5, FileRead::ok}, Case{"fifo", 5, FileRead::notAFile},
+                         Case{"dir", 5, FileRead::notAFile}, Case{"missing", 5, FileRead::missing}}) {
         std::string out = "stale";
         EXPECT_EQ(readPlainFile(s.dir / c.name, c.cap, out), c.result) << c.name;
         EXPECT_EQ(out, c.result == FileRead::ok ? "12345" : "") << c.name;

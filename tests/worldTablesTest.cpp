@@ -116,7 +116,9 @@ TEST(PlaceRows, EveryRowIsWellFormed) {
         EXPECT_GE(row.skyKind, 0);
         EXPECT_LE(row.skyKind, 2);
         EXPECT_LE(row.healthChange, 0);
-        if (!outdoors) { EXPECT_TRUE(row.waterKind == 0 && row.skyKind == 0 && row.healthChange == 0); }
+        if (!outdoors) {
+            EXPECT_TRUE(row.waterKind == 0 && row.skyKind == 0 && row.healthChange == 0);
+        }
 
         // Items run without gaps; each is a picture or a room, never both.
         const std::size_t n = itemCount(row);
@@ -137,7 +139,9 @@ TEST(PlaceRows, EveryRowIsWellFormed) {
             EXPECT_TRUE(item.y == usualY || (item.y >= 0 && item.y < 90));
             // These four belong to the finishing layer, never to a row.
             for (Pic p : {Pic::sun2, Pic::rlake, Pic::rwat, Pic::moon}) EXPECT_NE(item.pic, p);
-            if (item.whenBoatAcross) { EXPECT_EQ(item.pic, Pic::boat); }
+            if (item.whenBoatAcross) {
+                EXPECT_EQ(item.pic, Pic::boat);
+            }
         }
         // Every building and underground place is a line-drawn room; outdoors there are none.
         EXPECT_EQ(roomItems, outdoors ? 0 : 1);
@@ -153,7 +157,9 @@ TEST(PlaceRows, TheSunShinesOnTheDesertAndTheStarsOnTheNetherRealm) {
             EXPECT_EQ(row.skyKind == 1, desert);
             EXPECT_EQ(row.skyKind == 2, nether);
             // Only the desert's heat takes health as a place is drawn.
-            if (!desert) { EXPECT_EQ(row.healthChange, 0); }
+            if (!desert) {
+                EXPECT_EQ(row.healthChange, 0);
+            }
         }
     }
 }
@@ -162,12 +168,15 @@ TEST(PlaceRows, TheBoatThatWaitsForTheCrossingWaitsAtTheFarShore) {
     // The boatman's crossing lands at place 62: only there does a boat wait for it.
     for (const PlaceRow& row : placeRows()) {
         for (const PlaceItem& item : row.items) {
-            if (item.whenBoatAcross) { EXPECT_EQ(placesOf(row), std::vector<int>{place(62)}); }
+            if (item.whenBoatAcross) {
+                EXPECT_EQ(placesOf(row), std::vector<int>{place(62)});
+            }
         }
     }
     const PlaceRow* shore = rowOf(place(62));
     ASSERT_NE(shore, nullptr);
-    EXPECT_TRUE(std::any_of(shore->items.begin(), shore->items.end(), [](const PlaceItem& i) { return i.whenBoatAcross; }));
+    EXPECT_TRUE(
+        std::any_of(shore->items.begin(), shore->items.end(), [](const PlaceItem& i) { return i.whenBoatAcross; }));
 }
 
 TEST(PlaceRows, PlacesWithoutGroundAreTheUpperFloorsAndOneCellar) {
@@ -203,7 +212,9 @@ TEST(RoomStrokes, EachRoomHasItsStrokesInOneRun) {
         EXPECT_LE(s.colour, 3);
         EXPECT_EQ(s.ceiling, s.room == 3 && s.y1 <= 1 && s.y2 <= 1);
         EXPECT_EQ(s.shape == RoomStroke::Shape::circle, s.room == 6 && s.colour == 3);
-        if (s.room != 17) { EXPECT_EQ(s.style, solidLine); }
+        if (s.room != 17) {
+            EXPECT_EQ(s.style, solidLine);
+        }
         if (s.shape == RoomStroke::Shape::line) {
             for (int x : {s.x1, s.x2}) EXPECT_TRUE(x >= 0 && x <= 319) << x;
             for (int y : {s.y1, s.y2}) EXPECT_TRUE(y >= 0 && y <= 67) << y;
@@ -255,7 +266,9 @@ TEST(DoorRules, EveryDoorLeadsSomewhereAndBack) {
                                          [&](const DoorRule& back) { return back.from == d.to && back.to == d.from; });
         if (!isOutdoors(d.from)) {
             // A way out with no way in belongs to a place that nothing leads into.
-            if (!wayBack) { EXPECT_FALSE(ledInto(d.from)) << "a one-way door out of a place one can reach"; }
+            if (!wayBack) {
+                EXPECT_FALSE(ledInto(d.from)) << "a one-way door out of a place one can reach";
+            }
             continue;
         }
         ++doorsPerOutdoorPlace[d.from];
@@ -296,12 +309,12 @@ TEST(DoorRules, SpotChecks) {
         int objectSlot;
     };
     const Case cases[] = {
-        {1, 59, 0, 0, 0},          {1, 60, 1.5, 95, 0},        {1, 70, 1.5, 95, 0},    {1, 71, 0, 0, 0},
-        {1.5, 95, 1, 65, 0},       {34, 125, 0, 0, 0},         {34, 128, 20.5, 83, 0}, {34, 131, 0, 0, 0},
-        {20.5, 86, 34, 128, 0},    {36, 180, 27.5, 107, 10},   {36, 193, 27.5, 107, 10},
-        {76, 214, 39.5, 41, 0},    {76, 218, 0, 0, 0},         {115, 180, 0, 0, 0},    {115, 181, 55.5, 83, 0},
-        {115, 229, 55.5, 83, 0},   {55.5, 83, 115, 203, 0},    {79, 296, 50.5, 116, 0},
-        {46.5, 95, 78, 107, 0},    {52.5, 90, 87, 153, 0},     {101, 250, 54.5, 89, 0},
+        {1, 59, 0, 0, 0},        {1, 60, 1.5, 95, 0},      {1, 70, 1.5, 95, 0},      {1, 71, 0, 0, 0},
+        {1.5, 95, 1, 65, 0},     {34, 125, 0, 0, 0},       {34, 128, 20.5, 83, 0},   {34, 131, 0, 0, 0},
+        {20.5, 86, 34, 128, 0},  {36, 180, 27.5, 107, 10}, {36, 193, 27.5, 107, 10}, {76, 214, 39.5, 41, 0},
+        {76, 218, 0, 0, 0},      {115, 180, 0, 0, 0},      {115, 181, 55.5, 83, 0},  {115, 229, 55.5, 83, 0},
+        {55.5, 83, 115, 203, 0}, {79, 296, 50.5, 116, 0},  {46.5, 95, 78, 107, 0},   {52.5, 90, 87, 153, 0},
+        {101, 250, 54.5, 89, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(placeText(place(c.from)) + " at x " + std::to_string(c.x));
@@ -333,7 +346,9 @@ TEST(StairRules, EveryFlightJoinsOneFloorToTheNext) {
         const bool underground = s.upper == s.lower + placeStep && s.lower % placeStep == 5;
         EXPECT_TRUE(nextFloor || underground);
         // An upper floor stands on the one below: it has no ground of its own.
-        if (nextFloor) { EXPECT_FALSE(hasGround(s.upper)); }
+        if (nextFloor) {
+            EXPECT_FALSE(hasGround(s.upper));
+        }
     }
     // 1.6 and 20.6 are landings: both a way up and a way down.
     EXPECT_TRUE(lowers.contains(place(1.6)) && uppers.contains(place(1.6)));
@@ -359,7 +374,9 @@ TEST(WallRules, EveryWallBelongsToSomethingThatExists) {
         }
         EXPECT_TRUE(w.x >= 0 && w.x <= 319 && w.becomes >= 0 && w.becomes <= 319);
         // Rooms 11 and 19 are open at both sides.
-        if (w.when == WallRule::When::placeKind) { EXPECT_TRUE(w.value != 11 && w.value != 19); }
+        if (w.when == WallRule::When::placeKind) {
+            EXPECT_TRUE(w.value != 11 && w.value != 19);
+        }
     }
     // The desert's east end holds the player: walking on would ask for a place that does not exist.
     EXPECT_EQ(rowOf(place(106)), nullptr);

@@ -75,10 +75,10 @@ TEST(Places, EachDrawingSetsTheFlagsOfItsRow) {
         bool ground;
     };
     const Case cases[] = {
-        {19, 0, 0, 0, 99, true},   {1, 0, 1, 0, 99, true},    {60, 0, 2, 0, 99, true},  {61, 0, 3, 0, 99, true},
-        {98, 0, 0, 1, 98, true},   {102, 0, 0, 1, 93, true},  {103, 0, 0, 1, 99, true}, {105, 0, 0, 1, 49, true},
-        {110, 0, 1, 2, 99, true},  {115, 0, 0, 2, 99, true},  {1.5, 3, 0, 0, 99, true}, {1.7, 3, 0, 0, 99, false},
-        {20.6, 3, 0, 0, 99, false}, {2.5, 1, 0, 0, 99, true}, {27.5, 9, 0, 0, 99, true}, {36.5, 6, 0, 0, 99, false},
+        {19, 0, 0, 0, 99, true},    {1, 0, 1, 0, 99, true},     {60, 0, 2, 0, 99, true},    {61, 0, 3, 0, 99, true},
+        {98, 0, 0, 1, 98, true},    {102, 0, 0, 1, 93, true},   {103, 0, 0, 1, 99, true},   {105, 0, 0, 1, 49, true},
+        {110, 0, 1, 2, 99, true},   {115, 0, 0, 2, 99, true},   {1.5, 3, 0, 0, 99, true},   {1.7, 3, 0, 0, 99, false},
+        {20.6, 3, 0, 0, 99, false}, {2.5, 1, 0, 0, 99, true},   {27.5, 9, 0, 0, 99, true},  {36.5, 6, 0, 0, 99, false},
         {55.5, 10, 0, 0, 99, true}, {57.5, 11, 0, 0, 99, true}, {62.5, 17, 0, 0, 99, true}, {64.5, 19, 0, 0, 99, true},
         {22.6, 8, 0, 0, 99, false}, {55.1, 1, 0, 0, 99, true},
     };
@@ -114,7 +114,7 @@ TEST(Places, TheDesertHasNoSkyPictureAndItsEmptyPlacesShowOnlyTheSun) {
     for (int y = 0; y < 65; ++y)
         for (int x = 0; x < 320; ++x) {
             if (x >= 50 && x < 150 && (y < 60 || x < 78)) continue;  // the sun, and the saguaro under it
-            if (x >= 5 && x <= 30 && y >= 41) continue;  // the player
+            if (x >= 5 && x <= 30 && y >= 41) continue;              // the player
             ASSERT_EQ(screen.pixel(x, y), 0) << x << "," << y;
         }
     (void)sun;
@@ -132,7 +132,8 @@ TEST(Places, TheBoatLiesAtTheFarShoreOnlyAfterTheCrossing) {
     Session after(ROZED_DATA_DIR, 1, {drawPlace}, &Across::prepare);
     int differs = 0;
     for (int y = 38; y < 65; ++y)
-        for (int x = 3; x < 50; ++x) differs += before->machine().screen().pixel(x, y) != after.machine().screen().pixel(x, y);
+        for (int x = 3; x < 50; ++x)
+            differs += before->machine().screen().pixel(x, y) != after.machine().screen().pixel(x, y);
     EXPECT_GT(differs, 20);
 }
 
@@ -151,13 +152,13 @@ struct WallCase {
 
 TEST(Walls, EachRuleHoldsThePlayerWhereItSays) {
     const WallCase cases[] = {
-        {1, 50, 53},     {1, 53, 53},     {62, 50, 53},    {60, 263, 259},  {60, 262, 259},  {60, 260, 260},
-        {110, 49, 53},   {110, 44, 53},   {110, 50, 53},   {115, 289, 287}, {115, 288, 288}, {105, 290, 287},
-        {2.5, 68, 71},   {2.5, 236, 233}, {2.5, 69, 69},   {1.5, 188, 185}, {1.5, 80, 83},   {5.5, 17, 20},
-        {5.5, 287, 284}, {8.5, 68, 71},   {8.5, 197, 194}, {8.6, 68, 71},   {36.5, 191, 188}, {36.5, 77, 80},
-        {22.5, 11, 14},  {22.5, 290, 287}, {22.6, 11, 14}, {22.6, 290, 287}, {27.5, 86, 90},  {27.5, 168, 164},
-        {27.5, 87, 87},  {55.5, 9, 13},   {58.5, 290, 287}, {59.5, 22, 20}, {61.5, 285, 281}, {62.5, 49, 53},
-        {63.5, 258, 254}, {56.5, 2, 2},   {56.5, 293, 293}, {64.5, 2, 2},   {64.5, 296, 296}, {19, 2, 2},
+        {1, 50, 53},      {1, 53, 53},      {62, 50, 53},     {60, 263, 259},   {60, 262, 259},   {60, 260, 260},
+        {110, 49, 53},    {110, 44, 53},    {110, 50, 53},    {115, 289, 287},  {115, 288, 288},  {105, 290, 287},
+        {2.5, 68, 71},    {2.5, 236, 233},  {2.5, 69, 69},    {1.5, 188, 185},  {1.5, 80, 83},    {5.5, 17, 20},
+        {5.5, 287, 284},  {8.5, 68, 71},    {8.5, 197, 194},  {8.6, 68, 71},    {36.5, 191, 188}, {36.5, 77, 80},
+        {22.5, 11, 14},   {22.5, 290, 287}, {22.6, 11, 14},   {22.6, 290, 287}, {27.5, 86, 90},   {27.5, 168, 164},
+        {27.5, 87, 87},   {55.5, 9, 13},    {58.5, 290, 287}, {59.5, 22, 20},   {61.5, 285, 281}, {62.5, 49, 53},
+        {63.5, 258, 254}, {56.5, 2, 2},     {56.5, 293, 293}, {64.5, 2, 2},     {64.5, 296, 296}, {19, 2, 2},
     };
     auto run = arrive({19});
     for (const WallCase& c : cases) {
@@ -211,7 +212,8 @@ TEST(Walking, UpperCaseMAndKWalkLikeTheArrowsAndOtherLettersDoNot) {
 
 TEST(Walking, FramesFollowThePhasesAndWalkDirIsSetOnlyInPhaseOne) {
     std::string frames;
-    for (int phase = 2, i = 0; i < 8; ++i, phase = phase % 4 + 1) frames += static_cast<char>('0' + walkFrame(1, phase));
+    for (int phase = 2, i = 0; i < 8; ++i, phase = phase % 4 + 1)
+        frames += static_cast<char>('0' + walkFrame(1, phase));
     EXPECT_EQ(frames, "23212321");
     EXPECT_EQ(walkFrame(-1, 1), 4);
     EXPECT_EQ(walkFrame(-1, 3), 6);
@@ -300,10 +302,10 @@ struct DoorCase {
 
 TEST(Doors, TheDoorTableWithItsOpenBoundsTheExactDoorAndTheLockedOne) {
     const DoorCase cases[] = {
-        {1, 59, 0, 0},      {1, 60, 1.5, 95},   {1, 70, 1.5, 95},   {1, 71, 0, 0},     {1.5, 95, 1, 65},
-        {34, 128, 20.5, 83}, {34, 125, 0, 0},   {34, 131, 0, 0},    {20.5, 86, 34, 128}, {36, 185, 0, 0},
-        {115, 180, 0, 0},   {115, 181, 55.5, 83}, {115, 229, 55.5, 83}, {115, 230, 0, 0}, {1.7, 100, 0, 0},
-        {39.5, 40, 76, 218}, {76, 218, 0, 0},   {8, 200, 4.5, 83},  {4.5, 150, 8, 203}, {19, 80, 9.5, 167},
+        {1, 59, 0, 0},       {1, 60, 1.5, 95},     {1, 70, 1.5, 95},     {1, 71, 0, 0},       {1.5, 95, 1, 65},
+        {34, 128, 20.5, 83}, {34, 125, 0, 0},      {34, 131, 0, 0},      {20.5, 86, 34, 128}, {36, 185, 0, 0},
+        {115, 180, 0, 0},    {115, 181, 55.5, 83}, {115, 229, 55.5, 83}, {115, 230, 0, 0},    {1.7, 100, 0, 0},
+        {39.5, 40, 76, 218}, {76, 218, 0, 0},      {8, 200, 4.5, 83},    {4.5, 150, 8, 203},  {19, 80, 9.5, 167},
     };
     auto run = arrive({19});
     for (const DoorCase& c : cases) {

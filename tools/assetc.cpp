@@ -114,7 +114,8 @@ Picture readXpm(const std::string& path, int palette) {
     for (int y = 0; y < p.height; ++y) {
         const std::string& row = strings[1 + ncolours + y];
         if (row.size() != static_cast<std::size_t>(p.width * cpp))
-            throw Error{path + ": row " + std::to_string(y + 1) + " is not " + std::to_string(p.width) + " pixels wide"};
+            throw Error{path + ": row " + std::to_string(y + 1) + " is not " + std::to_string(p.width) +
+                        " pixels wide"};
         for (int x = 0; x < p.width; ++x) {
             const auto k = keys.find(row.substr(static_cast<std::size_t>(x * cpp), static_cast<std::size_t>(cpp)));
             if (k == keys.end()) throw Error{path + ": row " + std::to_string(y + 1) + " uses an undefined colour"};
@@ -130,7 +131,8 @@ std::string pictureFileBytes(const Picture& p) {
     std::string bytes(pictureHeaderBytes + n, '\0');
     auto* b = reinterpret_cast<std::uint8_t*>(bytes.data());
     b[0] = pictureTag;
-    b[1] = 0x00; b[2] = 0xB8;  // where the screen of such a machine lives; ignored when loading
+    b[1] = 0x00;
+    b[2] = 0xB8;  // where the screen of such a machine lives; ignored when loading
     b[5] = static_cast<std::uint8_t>(n & 0xFF);
     b[6] = static_cast<std::uint8_t>(n >> 8);
     std::uint8_t* block = b + pictureHeaderBytes;
@@ -140,7 +142,8 @@ std::string pictureFileBytes(const Picture& p) {
     block[3] = static_cast<std::uint8_t>(p.height >> 8);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            block[4 + y * rowBytes + x / 4] |= static_cast<std::uint8_t>(p.colours[y * p.width + x] << (6 - 2 * (x % 4)));
+            block[4 + y * rowBytes + x / 4] |=
+                static_cast<std::uint8_t>(p.colours[y * p.width + x] << (6 - 2 * (x % 4)));
     return bytes;
 }
 
@@ -233,7 +236,8 @@ int compileFont(const std::string& path, const std::string& outPath) {
         out << "}},\n";
     }
     out << "}};\n}  // namespace\n\n"
-        << "const std::array<std::uint8_t, 8>& glyph(unsigned char ch) { return glyphs[ch]; }\n\n}  // namespace rozed\n";
+        << "const std::array<std::uint8_t, 8>& glyph(unsigned char ch) { return glyphs[ch]; }\n\n}  // namespace "
+           "rozed\n";
     writeFile(outPath, out.str());
     return 0;
 }
@@ -261,7 +265,8 @@ std::string layOut(const std::string& where, const std::string& text) {
         rows.back() += word;
     }
     if (rows.size() > answerRows)
-        throw Error{where + ": takes " + std::to_string(rows.size()) + " rows of the text window; at most 3 stay in view"};
+        throw Error{where + ": takes " + std::to_string(rows.size()) +
+                    " rows of the text window; at most 3 stay in view"};
     std::string out;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         out += rows[i];
@@ -274,7 +279,8 @@ std::string layOut(const std::string& where, const std::string& text) {
 int tenthsOf(const std::string& text) {
     int whole = 0, tenth = 0;
     std::size_t i = 0;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i < 3) whole = whole * 10 + (text[i++] - '0');
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && i < 3)
+        whole = whole * 10 + (text[i++] - '0');
     if (i == 0) return -1;
     if (i < text.size() && text[i] == '.') {
         if (i + 2 != text.size() || !std::isdigit(static_cast<unsigned char>(text[i + 1]))) return -1;
@@ -294,7 +300,8 @@ int compileConversation(const std::string& path, const std::string& outPath, con
     bool unused = false;
     auto finishSpeaker = [&] {
         if (!speakerPlace.empty() && topic != topics.size())
-            throw Error{path + ": the speaker at " + speakerPlace + " answers " + std::to_string(topic) + " of the 7 topics"};
+            throw Error{path + ": the speaker at " + speakerPlace + " answers " + std::to_string(topic) +
+                        " of the 7 topics"};
     };
     while (std::getline(lines, line)) {
         ++lineNumber;
@@ -359,7 +366,8 @@ int compileConversation(const std::string& path, const std::string& outPath, con
 int pictureToPng(const std::string& path, const std::string& outPath, int palette, int scale) {
     const std::string bytes = readFile(path);
     const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (const std::string_view fault = checkPictureFile(file); !fault.empty()) throw Error{path + ": " + std::string(fault)};
+    if (const std::string_view fault = checkPictureFile(file); !fault.empty())
+        throw Error{path + ": " + std::string(fault)};
     const auto block = file.subspan(pictureHeaderBytes);
     BlockSize size;
     readBlockSize(block, size);
@@ -379,7 +387,6 @@ int pictureToPng(const std::string& path, const std::string& outPath, int palett
     return 0;
 }
 
-
 // The figures the web page shares with the C++ hosts, as a script of its own
 // that the page reads before host.js: pacing.h and key.h stay their one home.
 std::string jsNumber(double value) {
@@ -391,9 +398,9 @@ std::string jsNumber(double value) {
 int writeFigures(const std::string& outPath) {
     // The page's names for the keys without a character (KeyboardEvent.key).
     const std::pair<const char*, std::uint8_t> keys[] = {
-        {"ArrowUp", scanCode::up},   {"ArrowDown", scanCode::down}, {"ArrowLeft", scanCode::left},
-        {"ArrowRight", scanCode::right}, {"Home", scanCode::home},  {"End", scanCode::end},
-        {"PageUp", scanCode::pageUp}, {"PageDown", scanCode::pageDown}, {"Insert", scanCode::insert},
+        {"ArrowUp", scanCode::up},       {"ArrowDown", scanCode::down},    {"ArrowLeft", scanCode::left},
+        {"ArrowRight", scanCode::right}, {"Home", scanCode::home},         {"End", scanCode::end},
+        {"PageUp", scanCode::pageUp},    {"PageDown", scanCode::pageDown}, {"Insert", scanCode::insert},
         {"Delete", scanCode::del},
     };
     std::ostringstream out;
@@ -408,7 +415,8 @@ int writeFigures(const std::string& outPath) {
         << "  audioLeadSeconds: " << jsNumber(pacing::audioLeadSeconds) << ",\n"
         << "  scanCodes: Object.freeze({";
     for (const auto& [name, code] : keys) out << "\n    " << name << ": " << static_cast<int>(code) << ",";
-    for (int n = 1; n <= scanCode::functionKeys; ++n) out << "\n    F" << n << ": " << static_cast<int>(scanCode::f(n)) << ",";
+    for (int n = 1; n <= scanCode::functionKeys; ++n)
+        out << "\n    F" << n << ": " << static_cast<int>(scanCode::f(n)) << ",";
     out << "\n  }),\n});\n";
     writeFile(outPath, out.str());
     return 0;
@@ -449,7 +457,8 @@ int main(int argc, char** argv) {
         std::cerr << "assetc: " << e.message << "\n";
         return 1;
     }
-    std::cerr << "usage: assetc pictures MANIFEST SOURCEDIR OUTDIR | font FONT.txt OUT.cpp | talk CONVERSATION.txt OUT SPEAKERS.cpp |\n"
+    std::cerr << "usage: assetc pictures MANIFEST SOURCEDIR OUTDIR | font FONT.txt OUT.cpp | talk CONVERSATION.txt OUT "
+                 "SPEAKERS.cpp |\n"
                  "              png PICTURE OUT.png PALETTE [SCALE] | figures OUT.js | icon ICON.xpm OUT.cpp\n";
     return 2;
 }

@@ -88,8 +88,7 @@ std::optional<SavedGameNeed> parseSavedGame(std::string_view body) {
             need.number += number[i];
             continue;
         }
-        if (i + 2 >= number.size() || hexDigit(number[i + 1]) < 0 || hexDigit(number[i + 2]) < 0)
-            return std::nullopt;
+        if (i + 2 >= number.size() || hexDigit(number[i + 1]) < 0 || hexDigit(number[i + 2]) < 0) return std::nullopt;
         need.number += static_cast<char>(hexDigit(number[i + 1]) * 16 + hexDigit(number[i + 2]));
         i += 2;
     }

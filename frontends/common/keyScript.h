@@ -29,10 +29,10 @@ struct SavedGameNeed {
 };
 
 struct KeyScript {
-    std::vector<KeyValue> keys;         // an empty key is an idle poll
-    std::optional<std::uint64_t> seed;  // from {seed=N}
+    std::vector<KeyValue> keys;             // an empty key is an idle poll
+    std::optional<std::uint64_t> seed;      // from {seed=N}
     std::vector<SavedGameNeed> savedGames;  // from {saved-game=...}, in the order loaded
-    std::string error;                  // set when the script could not be read
+    std::string error;                      // set when the script could not be read
 };
 
 KeyScript parseKeyScript(std::string_view script);

@@ -27,8 +27,9 @@ CommandLine parseCommandLine(std::span<const OptionSpec> specs, int argc, const 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg.size() == 2 && arg[0] == '-' && arg[1] != '-') {
-            const auto spec = std::find_if(specs.begin(), specs.end(),
-                                           [&](const OptionSpec& s) { return s.shortName == arg[1] && s.valueName.empty(); });
+            const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) {
+                return s.shortName == arg[1] && s.valueName.empty();
+            });
             if (spec != specs.end()) {
                 out.options.push_back({spec->name, {}});
                 continue;

@@ -5,16 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include <algorithm>
-
-#include "machine/machine.h"
 #include "keyScript.h"
+#include "machine/machine.h"
+#include "machine/savedGameFiles.h"
 #include "machine/storage/commitRecord.h"
 #include "machine/storage/files.h"
-#include "machine/savedGameFiles.h"
 
 namespace rozed {
 

@@ -28,12 +28,9 @@ std::string_view trimmed(std::string_view s) {
 }
 
 bool readYesNo(std::string_view v, bool& out) {
-    if (v == "yes")
-        out = true;
-    else if (v == "no")
-        out = false;
-    else
-        return false;
+    if (v == "yes") out = true;
+    else if (v == "no") out = false;
+    else return false;
     return true;
 }
 

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "atlas.h"
 #include "errors.h"
 #include "game/game.h"
@@ -158,7 +156,8 @@ int main(int argc, char** argv) {
 
     std::string script = typed;
     if (line.has("keys"))
-        if (const ErrorMessage error = readKeyFile(keysFile, script); !error.empty()) return complain(program, error, 2);
+        if (const ErrorMessage error = readKeyFile(keysFile, script); !error.empty())
+            return complain(program, error, 2);
     KeyScript keys = parseKeyScript(script);
     if (!keys.error.empty()) return complain(program, "the key script " + keys.error, 2);
     if (!seed) seed = keys.seed;

@@ -32,7 +32,10 @@ private:
 };
 
 Session::Session(const std::filesystem::path& dir, std::uint64_t seed, Next first, void (*prepare)(Game&))
-    : dir_(dir), hostImpl_(std::make_unique<SessionHost>(*this)), host_(*hostImpl_), machine_(host_),
+    : dir_(dir),
+      hostImpl_(std::make_unique<SessionHost>(*this)),
+      host_(*hostImpl_),
+      machine_(host_),
       game_(std::make_unique<Game>(machine_)) {
     machine_.setFilePlaces({dir_, dir_});
     machine_.fixRandomSeed(seed);
@@ -43,8 +46,12 @@ Session::Session(const std::filesystem::path& dir, std::uint64_t seed, Next firs
 }
 
 Session::Session(const std::filesystem::path& dir, std::uint64_t seed, Chooser choose)
-    : dir_(dir), hostImpl_(std::make_unique<SessionHost>(*this)), host_(*hostImpl_), machine_(host_),
-      game_(std::make_unique<Game>(machine_)), choose_(std::move(choose)) {
+    : dir_(dir),
+      hostImpl_(std::make_unique<SessionHost>(*this)),
+      host_(*hostImpl_),
+      machine_(host_),
+      game_(std::make_unique<Game>(machine_)),
+      choose_(std::move(choose)) {
     machine_.setFilePlaces({dir_, dir_});
     machine_.fixRandomSeed(seed);
     machine_.setTranscript(&transcript_);

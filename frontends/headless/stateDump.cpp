@@ -34,8 +34,14 @@ class JsonObject {
 public:
     explicit JsonObject(std::string& out) : out_(out) { out_ += "{\n"; }
     ~JsonObject() { out_ += "\n}\n"; }
-    void number(std::string_view name, double value) { field(name); out_ += plainNumber(value); }
-    void text(std::string_view name, std::string_view value) { field(name); quoted(out_, value); }
+    void number(std::string_view name, double value) {
+        field(name);
+        out_ += plainNumber(value);
+    }
+    void text(std::string_view name, std::string_view value) {
+        field(name);
+        quoted(out_, value);
+    }
     template <class Container>
     void texts(std::string_view name, const Container& values) {
         field(name);
@@ -69,7 +75,8 @@ private:
         BlockSize size;
         const bool whole = readBlockSize(buffer, size);
         const std::size_t used = whole ? blockBytes(size.width, size.height) : 0;
-        out_ += "{\"capacity\": " + std::to_string(buffer.size()) + ", \"width\": " + std::to_string(whole ? size.width : 0) +
+        out_ += "{\"capacity\": " + std::to_string(buffer.size()) +
+                ", \"width\": " + std::to_string(whole ? size.width : 0) +
                 ", \"height\": " + std::to_string(whole ? size.height : 0) + ", \"bytes\": \"";
         static constexpr char hex[] = "0123456789abcdef";
         for (std::size_t i = 0; i < used; ++i) {
@@ -99,7 +106,8 @@ std::string stateJson(const GameState& s) {
             [&](const FieldInfo& info, const auto& field) {
                 using T = std::remove_cvref_t<decltype(field)>;
                 if constexpr (std::is_same_v<T, int>) {
-                    if (info.allowed == Allowed::tableNumber) o.number(info.name, field / 10.0);  // the place, as "20.5"
+                    if (info.allowed == Allowed::tableNumber)
+                        o.number(info.name, field / 10.0);  // the place, as "20.5"
                     else o.number(info.name, field);
                 } else if constexpr (std::is_same_v<T, std::string>) {
                     o.text(info.name, field);

@@ -45,12 +45,11 @@ constexpr const char* windowKeys =
 // Where the game's data is: --data, else the first place that holds it of
 // those the program looks in from where it stands (paths.h).
 struct DataSearch {
-    fs::path found;                 // empty when none holds it
+    fs::path found;                  // empty when none holds it
     std::vector<fs::path> lookedIn;  // without --data
 };
 DataSearch searchData(const CommandLine& line, const char* argv0) {
-    if (const auto given = line.value("data"))
-        return {holdsGameData(*given) ? fs::absolute(*given) : fs::path{}, {}};
+    if (const auto given = line.value("data")) return {holdsGameData(*given) ? fs::absolute(*given) : fs::path{}, {}};
     DataSearch search{{}, dataDirectoryCandidates(programDirectory(argv0))};
     for (const fs::path& dir : search.lookedIn)
         if (holdsGameData(dir)) {
@@ -94,7 +93,8 @@ std::string pathsHelp(const CommandLine& line, const char* argv0) {
         for (const fs::path& dir : data.lookedIn) out += " " + dir.string();
     }
     const fs::path saves = savesDirectory(line), config = userConfigDirectory();
-    out += "\n  saves     " + (saves.empty() ? std::string("none (HOME is not set; give --saves DIR)") : saves.string());
+    out +=
+        "\n  saves     " + (saves.empty() ? std::string("none (HOME is not set; give --saves DIR)") : saves.string());
     out += "\n  settings  " + (config.empty() ? std::string("none (HOME is not set)") : (config / "settings").string());
     return out + "\n";
 }
@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
     // Nothing is made on the disk (saves directory, recording) by a run that
     // cannot open its window.
     SdlHost host;
-    if (const ErrorMessage error = host.open(window); !error.empty()) return complain("rozed", "cannot open a window: " + error);
+    if (const ErrorMessage error = host.open(window); !error.empty())
+        return complain("rozed", "cannot open a window: " + error);
     if (const ErrorMessage error = makePrivateDirectory(saves); !error.empty()) return complain("rozed", error);
     KeyRecorder recorder;
     if (const auto file = line.value("record")) {

@@ -67,20 +67,15 @@ bool SdlGamepads::handle(const SDL_Event& e, const std::function<void(KeyValue)>
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-                    set(dpadLeft, down, press);
-                    break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-                    set(dpadRight, down, press);
-                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: set(dpadLeft, down, press); break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: set(dpadRight, down, press); break;
                 case SDL_CONTROLLER_BUTTON_A:
                     if (down) press(KeyValue::character(' '));
                     break;
                 case SDL_CONTROLLER_BUTTON_B:
                     if (down) press(KeyValue::character('\r'));
                     break;
-                default:
-                    break;
+                default: break;
             }
             return true;
         }
@@ -91,8 +86,7 @@ bool SdlGamepads::handle(const SDL_Event& e, const std::function<void(KeyValue)>
                 set(stickRight, on_[stickRight] ? x > stickReleased : x > stickPushed, press);
             }
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

@@ -201,7 +201,8 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
         int waitMs = pollIntervalMs;
         if (++unchangedPolls_ > pollsBeforeSleeping)
             waitMs = speakerDue < 0 ? -1 : static_cast<int>(std::ceil(speakerDue * 1000));
-        if (const int repeatMs = gamepads_.msToRepeat(SDL_GetTicks64()); repeatMs >= 0 && (waitMs < 0 || repeatMs < waitMs))
+        if (const int repeatMs = gamepads_.msToRepeat(SDL_GetTicks64());
+            repeatMs >= 0 && (waitMs < 0 || repeatMs < waitMs))
             waitMs = repeatMs;
         pumpEvents(screen, waitMs);
         if (presenter_.needsRepaint()) presentIfChanged(screen);

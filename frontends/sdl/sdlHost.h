@@ -29,7 +29,7 @@ public:
 
     // What the window starts with and where its files go.
     struct Options {
-        Settings settings;                     // as remembered
+        Settings settings;                      // as remembered
         bool fullscreen = false, mute = false;  // asked for on the command line, for this run
         std::filesystem::path settingsFile;     // empty: nothing is remembered
         std::filesystem::path screenshotDirectory;

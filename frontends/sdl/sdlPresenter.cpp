@@ -198,10 +198,8 @@ void SdlPresenter::showInSurface(const Screen& screen) {
 
 void SdlPresenter::show(const Screen& screen) {
     screen.render(pixels_);
-    if (renderer_)
-        showWithRenderer(screen);
-    else
-        showInSurface(screen);
+    if (renderer_) showWithRenderer(screen);
+    else showInSurface(screen);
     remember(screen);
     windowChanged_ = false;
 }

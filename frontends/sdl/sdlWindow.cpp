@@ -100,8 +100,9 @@ bool SdlHost::speakerReady() {
 
 // The icon the menu shows, drawn at build time from packaging/icons.
 void SdlHost::setIcon() {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(windowIconRgb), windowIconSide,
-                                                           windowIconSide, 24, windowIconSide * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(windowIconRgb), windowIconSide, windowIconSide, 24,
+                                           windowIconSide * 3, SDL_PIXELFORMAT_RGB24);
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);

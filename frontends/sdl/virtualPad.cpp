@@ -40,18 +40,10 @@ Host& VirtualPadWindow::host() { return parts_->host; }
 void VirtualPadWindow::set(Control control, bool down) {
     SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_A;
     switch (control) {
-        case Control::a:
-            button = SDL_CONTROLLER_BUTTON_A;
-            break;
-        case Control::b:
-            button = SDL_CONTROLLER_BUTTON_B;
-            break;
-        case Control::dpadLeft:
-            button = SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-            break;
-        case Control::dpadRight:
-            button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-            break;
+        case Control::a: button = SDL_CONTROLLER_BUTTON_A; break;
+        case Control::b: button = SDL_CONTROLLER_BUTTON_B; break;
+        case Control::dpadLeft: button = SDL_CONTROLLER_BUTTON_DPAD_LEFT; break;
+        case Control::dpadRight: button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT; break;
     }
     SDL_JoystickSetVirtualButton(parts_->pad, button, down ? SDL_PRESSED : SDL_RELEASED);
 }

@@ -49,9 +49,10 @@ std::string stagedNumbers(const fs::path& staged, std::set<std::string>& numbers
         const std::string name = e.path().filename().string();
         const bool sav = endsWith(name, savedGameHeroExtension), obj = endsWith(name, savedGameObjectExtension);
         const std::size_t extension = sav ? savedGameHeroExtension.size() : savedGameObjectExtension.size();
-        const std::string number = name.size() > savedGamePrefix.size() + extension
-                                       ? name.substr(savedGamePrefix.size(), name.size() - savedGamePrefix.size() - extension)
-                                       : "";
+        const std::string number =
+            name.size() > savedGamePrefix.size() + extension
+                ? name.substr(savedGamePrefix.size(), name.size() - savedGamePrefix.size() - extension)
+                : "";
         if (!name.starts_with(savedGamePrefix) || !(sav || obj) || !typeableNumber(number) ||
             Machine::isUnsafeFileName(name))
             return name + " is not a file of a saved game";
@@ -70,7 +71,8 @@ std::string stagedNumbers(const fs::path& staged, std::set<std::string>& numbers
 
 }  // namespace
 
-ImportResult importSaves(const std::string& staged, const std::string& dataDir, const std::string& savesDir, Host& host) {
+ImportResult importSaves(const std::string& staged, const std::string& dataDir, const std::string& savesDir,
+                         Host& host) {
     std::set<std::string> numbers;
     if (std::string fault = stagedNumbers(staged, numbers); !fault.empty())
         return {false, false, "Not imported: " + fault + "."};

@@ -21,6 +21,7 @@ struct ImportResult {
 // the game runs on (each save is kept through it). A failure while saving
 // leaves the saves directory partly written: the caller restores it from
 // its durable copy.
-ImportResult importSaves(const std::string& staged, const std::string& dataDir, const std::string& savesDir, Host& host);
+ImportResult importSaves(const std::string& staged, const std::string& dataDir, const std::string& savesDir,
+                         Host& host);
 
 }  // namespace rozed

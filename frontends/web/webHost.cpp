@@ -115,7 +115,8 @@ std::string WebHost::withoutPanelLines(std::string text, bool startsLine) {
         const std::size_t nextEnd = text.find('\n', end + 1);
         if (atLineStart && nextEnd != std::string::npos) {
             const std::string_view next(text.data() + end + 1, nextEnd - end - 1);
-            if (isFigure(line) && isFigure(next) && showsAt(*screen_, healthField, line) && showsAt(*screen_, moneyField, next)) {
+            if (isFigure(line) && isFigure(next) && showsAt(*screen_, healthField, line) &&
+                showsAt(*screen_, moneyField, next)) {
                 // Every time: a print of the figures is also a step of the game.
                 const std::string health(trimmed(line)), money(trimmed(next));
                 pageStatus(health.c_str(), money.c_str());

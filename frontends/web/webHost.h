@@ -37,8 +37,8 @@ public:
     void ended(const std::string& failure);
 
 private:
-    void show(const Screen& screen);  // hands the page the screen, if it changed
-    void afterWait();                 // the page's log and any import asked for
+    void show(const Screen& screen);    // hands the page the screen, if it changed
+    void afterWait();                   // the page's log and any import asked for
     std::optional<KeyValue> takeKey();  // the next key the page has, if any
     void noteTaken(const KeyValue& key);
     std::string withoutPanelLines(std::string text, bool startsLine);

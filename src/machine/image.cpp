@@ -108,21 +108,11 @@ void putBlock(Screen& screen, int x, int y, std::span<const std::uint8_t> block,
     const int count = rows.last - rows.first;
     auto run = [&](auto combine) { putRows(line, x, src, rowBytes, count, cols, combine); };
     switch (mode) {
-        case PutMode::orMode:
-            run(OrPut{});
-            break;
-        case PutMode::andMode:
-            run(AndPut{});
-            break;
-        case PutMode::xorMode:
-            run(XorPut{});
-            break;
-        case PutMode::copy:
-            run(CopyPut{});
-            break;
-        case PutMode::invertedCopy:
-            run(InvertedPut{});
-            break;
+        case PutMode::orMode: run(OrPut{}); break;
+        case PutMode::andMode: run(AndPut{}); break;
+        case PutMode::xorMode: run(XorPut{}); break;
+        case PutMode::copy: run(CopyPut{}); break;
+        case PutMode::invertedCopy: run(InvertedPut{}); break;
     }
 }
 

@@ -80,7 +80,10 @@ double ItemReader::readNumber() {
     };
     if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
     std::size_t count = digits();
-    if (i < field.size() && field[i] == '.') { ++i; count += digits(); }
+    if (i < field.size() && field[i] == '.') {
+        ++i;
+        count += digits();
+    }
     if (count > 0 && i < field.size() && (field[i] == 'E' || field[i] == 'e')) {
         ++i;
         if (i < field.size() && (field[i] == '+' || field[i] == '-')) ++i;
@@ -97,8 +100,7 @@ std::string plainNumber(double value) {
     char buffer[32];
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         std::snprintf(buffer, sizeof buffer, "%.0f", value == 0 ? 0.0 : value);
-    else
-        std::snprintf(buffer, sizeof buffer, "%.7g", value);
+    else std::snprintf(buffer, sizeof buffer, "%.7g", value);
     return buffer;
 }
 

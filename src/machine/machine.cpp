@@ -83,12 +83,15 @@ void Machine::setTextWindow() { setTextWindow(1, textRows); }
 
 void Machine::clearRows(int fromRow, int toRow) {
     if (screen_.mode == ScreenMode::graphics) {
-        std::fill(screen_.pixels.begin() + (fromRow - 1) * 8 * screenWidth, screen_.pixels.begin() + toRow * 8 * screenWidth, 0);
+        std::fill(screen_.pixels.begin() + (fromRow - 1) * 8 * screenWidth,
+                  screen_.pixels.begin() + toRow * 8 * screenWidth, 0);
         std::fill(screen_.graphicsChars.begin() + (fromRow - 1) * graphicsColumns,
                   screen_.graphicsChars.begin() + toRow * graphicsColumns, ' ');
     } else {
-        const TextCell blank{' ', static_cast<std::uint8_t>(screen_.textForeground), static_cast<std::uint8_t>(screen_.textBackground)};
-        std::fill(screen_.cells.begin() + (fromRow - 1) * textModeColumns, screen_.cells.begin() + toRow * textModeColumns, blank);
+        const TextCell blank{' ', static_cast<std::uint8_t>(screen_.textForeground),
+                             static_cast<std::uint8_t>(screen_.textBackground)};
+        std::fill(screen_.cells.begin() + (fromRow - 1) * textModeColumns,
+                  screen_.cells.begin() + toRow * textModeColumns, blank);
     }
 }
 
@@ -107,7 +110,8 @@ void Machine::clearTextWindow() {
 }
 
 void Machine::moveCursor(int row, int column) {
-    if (row < 1 || row > textRows || column < 1 || column > screen_.columns()) fail("", "a cursor position out of range");
+    if (row < 1 || row > textRows || column < 1 || column > screen_.columns())
+        fail("", "a cursor position out of range");
     row_ = row;
     column_ = column;
     transcriptBreak();
@@ -150,8 +154,8 @@ void Machine::writeCell(char c) {
         }
         screen_.graphicsChars[(row_ - 1) * graphicsColumns + (column_ - 1)] = c;
     } else {
-        screen_.cells[(row_ - 1) * textModeColumns + (column_ - 1)] =
-            TextCell{c, static_cast<std::uint8_t>(screen_.textForeground), static_cast<std::uint8_t>(screen_.textBackground)};
+        screen_.cells[(row_ - 1) * textModeColumns + (column_ - 1)] = TextCell{
+            c, static_cast<std::uint8_t>(screen_.textForeground), static_cast<std::uint8_t>(screen_.textBackground)};
     }
 }
 
@@ -214,7 +218,10 @@ std::string Machine::inputLine(std::string_view prompt) {
             typed.pop_back();
             // Back one cell (to the end of the row above at a row's start) and blank it.
             if (column_ > 1) --column_;
-            else if (row_ > top_) { --row_; column_ = screen_.columns(); }
+            else if (row_ > top_) {
+                --row_;
+                column_ = screen_.columns();
+            }
             writeCell(' ');
             continue;
         }
@@ -256,8 +263,14 @@ void Machine::drawLine(int x1, int y1, int x2, int y2, int colour, std::uint16_t
         if (style & (0x8000 >> (i & 15))) screen_.setPixel(x1, y1, colour);
         if (x1 == x2 && y1 == y2) break;
         const int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x1 += sx; }
-        if (e2 <= dx) { err += dx; y1 += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
     }
 }
 
@@ -291,7 +304,8 @@ void Machine::drawCircle(int cx, int cy, int radius, int colour) {
 }
 
 void Machine::captureRect(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
-    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= screenWidth || std::max(y1, y2) < 0 || std::min(y1, y2) >= screenHeight)
+    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= screenWidth || std::max(y1, y2) < 0 ||
+        std::min(y1, y2) >= screenHeight)
         fail("", "a capture outside the screen");
     if (!captureBlock(screen_, x1, y1, x2, y2, buffer)) fail("", "a capture larger than its buffer");
 }
@@ -330,17 +344,14 @@ void Machine::playTone(double hz, double ticks) {
 }
 
 void Machine::playMusic(std::string_view music) {
-    playMusicString(music, music_, [this](double hz, double seconds, double silence) {
-        host_.sound(screen_, hz, seconds, silence);
-    });
+    playMusicString(music, music_,
+                    [this](double hz, double seconds, double silence) { host_.sound(screen_, hz, seconds, silence); });
 }
 
 void Machine::idlePause(int counts) {
     if (counts > 0) host_.pause(screen_, counts * idleCountSeconds);
 }
 
-void Machine::seedRandomFromClock() {
-    random_.seed(fixedSeed_ ? *fixedSeed_ : seedFromTimeOfDay(host_.timeOfDay()));
-}
+void Machine::seedRandomFromClock() { random_.seed(fixedSeed_ ? *fixedSeed_ : seedFromTimeOfDay(host_.timeOfDay())); }
 
 }  // namespace rozed

@@ -122,7 +122,9 @@ public:
     std::string readText();
     double readNumber();
     void writeRecord(std::span<const RecordValue> values);
-    void writeRecord(std::initializer_list<RecordValue> values) { writeRecord(std::span(values.begin(), values.size())); }
+    void writeRecord(std::initializer_list<RecordValue> values) {
+        writeRecord(std::span(values.begin(), values.size()));
+    }
     void closeTextFile();
     // Written files are held until committed, then replace the old files of
     // their name together (a saved game's pair: all of one stem), durably,

@@ -50,8 +50,13 @@ void playMusicString(std::string_view s, MusicSettings& settings, OnSound&& onSo
             int semitone = semitones[c - 'a'];
             std::size_t j = i;
             while (j < s.size() && s[j] == ' ') ++j;
-            if (j < s.size() && s[j] == '-') { --semitone; i = j + 1; }
-            else if (j < s.size() && (s[j] == '+' || s[j] == '#')) { ++semitone; i = j + 1; }
+            if (j < s.size() && s[j] == '-') {
+                --semitone;
+                i = j + 1;
+            } else if (j < s.size() && (s[j] == '+' || s[j] == '#')) {
+                ++semitone;
+                i = j + 1;
+            }
             const double seconds = wholeNoteSeconds / settings.length;
             onSound(noteFrequency(settings.octave, semitone), seconds * soundingShare, seconds * (1 - soundingShare));
         } else if (c == 'o') {

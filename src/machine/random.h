@@ -8,7 +8,10 @@ namespace rozed {
 
 class RandomGenerator {
 public:
-    void seed(std::uint64_t value) { state_ = value ^ 0x9E3779B97F4A7C15ULL; next(); }
+    void seed(std::uint64_t value) {
+        state_ = value ^ 0x9E3779B97F4A7C15ULL;
+        next();
+    }
     double fraction() { return static_cast<double>(next() >> 40) / 16777216.0; }
     // floor(r * n) for the next fraction r; 0 for n <= 0.
     int below(int n) { return n <= 0 ? 0 : static_cast<int>(fraction() * n); }

@@ -18,9 +18,7 @@ char Screen::charAt(int row, int column) const {
     return cells[(row - 1) * textModeColumns + (column - 1)].ch;
 }
 
-Rgb Screen::colourOf(int colourNumber) const {
-    return paletteRgb(palette, colourNumber, background);
-}
+Rgb Screen::colourOf(int colourNumber) const { return paletteRgb(palette, colourNumber, background); }
 
 Rgb Screen::borderColour() const {
     return mode == ScreenMode::graphics ? standardColours[background & 15] : standardColours[border & 15];
@@ -40,8 +38,7 @@ void Screen::render(std::vector<Rgb>& out) const {
             const Rgb fg = standardColours[cell.foreground & 15];
             const Rgb bg = standardColours[cell.background & 15];
             for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x)
-                    out[(row * 8 + y) * 640 + col * 8 + x] = (rows[y] & (0x80 >> x)) ? fg : bg;
+                for (int x = 0; x < 8; ++x) out[(row * 8 + y) * 640 + col * 8 + x] = (rows[y] & (0x80 >> x)) ? fg : bg;
         }
     }
 }

@@ -54,13 +54,13 @@ public:
     Screen();
 
     ScreenMode mode = ScreenMode::graphics;
-    int palette = 0;           // 0: green, red, brown; 1: cyan, magenta, white
-    int background = 0;        // standard colour shown for colour 0
-    int textForeground = 7;    // text mode colours for new characters
+    int palette = 0;         // 0: green, red, brown; 1: cyan, magenta, white
+    int background = 0;      // standard colour shown for colour 0
+    int textForeground = 7;  // text mode colours for new characters
     int textBackground = 0;
     int border = 0;
 
-    std::array<std::uint8_t, screenWidth * screenHeight> pixels{};   // colour numbers 0..3
+    std::array<std::uint8_t, screenWidth * screenHeight> pixels{};  // colour numbers 0..3
     std::array<TextCell, textModeColumns * textRows> cells{};       // text mode
     // What character stands in each cell of the graphics grid, for dumps and
     // tests: pictures drawn over a cell do not erase it.

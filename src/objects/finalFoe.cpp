@@ -11,13 +11,13 @@ namespace rozed {
 
 namespace {
 
-
 Next badEnding(Game& g) {
     Machine& m = g.m;
     m.clearScreen();
-    for (const char* line : {"The gate was your only way", "back to your kingdom.  You wander", "in Vaalgerald's castle for years",
-                             "growing madder and madder.", "Finally, in a fit of deranged", "thought, you throw yourself to the",
-                             "waiting shadows below.", "Your death is quick and painful."})
+    for (const char* line :
+         {"The gate was your only way", "back to your kingdom.  You wander", "in Vaalgerald's castle for years",
+          "growing madder and madder.", "Finally, in a fit of deranged", "thought, you throw yourself to the",
+          "waiting shadows below.", "Your death is quick and painful."})
         m.printText(line, true);
     m.moveCursor(25, 1);
     pressSpace(g);

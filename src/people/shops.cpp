@@ -27,7 +27,8 @@ constexpr std::array<Ware, 7> blacksmithWares = {{
     {"3>Axe             55 c.g.", 55, "No money, no weapon.", "This 'll put 'em in their place.", 4},
     {"4>Tkachi Blade    99 c.g.", 99, "You can't possibly afford this.", "The best, I see.", 5},
     {"5>Bow             33 c.g.", 33, "Get a few more gelds first.", "Provides a fine shot.", 6},
-    {"6>CrossBow       144 c.g.", 144, "You're gonna need money for this.", "A feel sorry for the thing hit by this.", 7},
+    {"6>CrossBow       144 c.g.", 144, "You're gonna need money for this.", "A feel sorry for the thing hit by this.",
+     7},
     {"7>Blunderbuss    494 c.g.", 494, "No way, you can't pay!", "Be careful with this sucker.", 8},
 }};
 
@@ -87,8 +88,7 @@ Next blacksmith(Game& g) {
             }
             if (answer.size() == 1 && answer[0] >= '1' && answer[0] <= '7')
                 ware = &blacksmithWares[static_cast<std::size_t>(answer[0] - '1')];
-            else
-                m.printText("Not an option!", true);
+            else m.printText("Not an option!", true);
         }
         if (s.money < ware->price) {
             m.printText(ware->refusal, true);

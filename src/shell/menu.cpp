@@ -28,7 +28,8 @@ constexpr std::array<MenuLine, 7> menuLines = {{
 
 void loadPlayPictures(Game& g) {
     Machine& m = g.m;
-    static constexpr std::array<std::string_view, 6> frames = {"m1.dat", "m2.dat", "m3.dat", "m4.dat", "m5.dat", "m6.dat"};
+    static constexpr std::array<std::string_view, 6> frames = {"m1.dat", "m2.dat", "m3.dat",
+                                                               "m4.dat", "m5.dat", "m6.dat"};
     for (std::size_t i = 0; i < frames.size(); ++i) m.loadPicture(frames[i], g.s.playerFrames[i]);
     m.loadPicture("sky.dat", g.s.skyImage);
     m.loadPicture("ground.dat", g.s.groundImage);

@@ -16,7 +16,8 @@ namespace colour {
 constexpr int black = 0, blue = 1, green = 2, cyan = 3, red = 4, brown = 6, lightRed = 12, lightMagenta = 13;
 }
 
-constexpr std::array<std::string_view, 5> storyFiles = {"story2.txt", "story3.txt", "story4.txt", "story5.txt", "story6.txt"};
+constexpr std::array<std::string_view, 5> storyFiles = {"story2.txt", "story3.txt", "story4.txt", "story5.txt",
+                                                        "story6.txt"};
 constexpr int storyItems = 12;
 constexpr int instructionItems = 17;
 

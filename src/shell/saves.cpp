@@ -58,7 +58,9 @@ Next loadFailed(Game& g) {
 
 // Each value is checked as it is read, so a damaged file is refused at its
 // first bad value; the values read before it keep their new values.
-[[noreturn]] void damaged(const std::string& file) { throw MachineFailure(file + ": holds a value that no saved game holds"); }
+[[noreturn]] void damaged(const std::string& file) {
+    throw MachineFailure(file + ": holds a value that no saved game holds");
+}
 
 double wholeNumber(Machine& m, const std::string& file, double low, double high) {
     const double v = m.readNumber();
@@ -81,7 +83,8 @@ std::vector<RecordValue> recordOf(const GameState& s, SavedIn record) {
             using T = std::remove_cvref_t<decltype(field)>;
             if constexpr (std::is_same_v<T, int>) {
                 // The place is written as a whole number: 20.5 is written as 20.
-                values.emplace_back(static_cast<double>(info.allowed == Allowed::tableNumber ? field / placeStep : field));
+                values.emplace_back(
+                    static_cast<double>(info.allowed == Allowed::tableNumber ? field / placeStep : field));
             } else if constexpr (std::is_same_v<T, std::string>) {
                 values.emplace_back(std::string_view(field));
             } else {
@@ -119,10 +122,13 @@ void readRecord(Machine& m, GameState& s, SavedIn record, const std::string& fil
                     field = std::move(text);
                 }
             } else if constexpr (std::is_same_v<T, decltype(s.objectSlots)>) {
-                for (std::size_t k = 1; k <= field.size(); ++k) field[k] = slotText(m, file, objectTexts[k - 1], objectBlank(k));
+                for (std::size_t k = 1; k <= field.size(); ++k)
+                    field[k] = slotText(m, file, objectTexts[k - 1], objectBlank(k));
             } else {
-                static_assert(std::is_same_v<T, decltype(s.weaponSlots)>, "a saved field of a kind the load cannot read");
-                for (std::size_t k = 1; k <= field.size(); ++k) field[k] = slotText(m, file, weaponTexts[k - 1], weaponBlank);
+                static_assert(std::is_same_v<T, decltype(s.weaponSlots)>,
+                              "a saved field of a kind the load cannot read");
+                for (std::size_t k = 1; k <= field.size(); ++k)
+                    field[k] = slotText(m, file, weaponTexts[k - 1], weaponBlank);
             }
         },
         s);

@@ -111,8 +111,15 @@ Next statusPanel(Game& g) {
     int frame = 1;
     int phase = 1;
     switch (s.entrySide) {
-        case EntrySide::left: s.playerX = 5; phase = 2; break;
-        case EntrySide::right: s.playerX = 290; frame = 4; phase = 2; break;
+        case EntrySide::left:
+            s.playerX = 5;
+            phase = 2;
+            break;
+        case EntrySide::right:
+            s.playerX = 290;
+            frame = 4;
+            phase = 2;
+            break;
         case EntrySide::mid: break;
     }
     s.playerY = 51;

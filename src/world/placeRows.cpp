@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "world/placeTable.h"
-
 #include <array>
 
 #include "world/gameState.h"
+#include "world/placeTable.h"
 
 namespace rozed {
 namespace {
@@ -319,8 +318,15 @@ constexpr std::int16_t i16(int v) { return static_cast<std::int16_t>(v); }
 
 // A solid (or patterned) line of `room` in `colour` from (x1, y1) to (x2, y2), drawn from its first point.
 constexpr RoomStroke line(int room, int colour, int x1, int y1, int x2, int y2, std::uint16_t style = solidLine) {
-    return RoomStroke{static_cast<std::uint8_t>(room), RoomStroke::Shape::line, i16(x1), i16(y1), i16(x2), i16(y2),
-                      static_cast<std::uint8_t>(colour), style, false};
+    return RoomStroke{static_cast<std::uint8_t>(room),
+                      RoomStroke::Shape::line,
+                      i16(x1),
+                      i16(y1),
+                      i16(x2),
+                      i16(y2),
+                      static_cast<std::uint8_t>(colour),
+                      style,
+                      false};
 }
 // A line of room 3's ceiling, drawn only on the top floors.
 constexpr RoomStroke ceiling(int room, int colour, int x1, int y1, int x2, int y2) {
@@ -329,8 +335,15 @@ constexpr RoomStroke ceiling(int room, int colour, int x1, int y1, int x2, int y
     return stroke;
 }
 constexpr RoomStroke circle(int room, int colour, int cx, int cy, int radius) {
-    return RoomStroke{static_cast<std::uint8_t>(room), RoomStroke::Shape::circle, i16(cx), i16(cy), i16(radius), 0,
-                      static_cast<std::uint8_t>(colour), solidLine, false};
+    return RoomStroke{static_cast<std::uint8_t>(room),
+                      RoomStroke::Shape::circle,
+                      i16(cx),
+                      i16(cy),
+                      i16(radius),
+                      0,
+                      static_cast<std::uint8_t>(colour),
+                      solidLine,
+                      false};
 }
 
 // line(room, colour, x1, y1, x2, y2), room by room in drawing order. There are no rooms 12 and 15.

@@ -51,7 +51,9 @@ constexpr PlaceItem pic(Pic p, int x, int y = usualY) {
     return PlaceItem{p, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0, false};
 }
 constexpr PlaceItem room(int k) { return PlaceItem{Pic::none, 0, usualY, static_cast<std::uint8_t>(k), false}; }
-constexpr PlaceItem boatWhenAcross(int x) { return PlaceItem{Pic::boat, static_cast<std::int16_t>(x), usualY, 0, true}; }
+constexpr PlaceItem boatWhenAcross(int x) {
+    return PlaceItem{Pic::boat, static_cast<std::int16_t>(x), usualY, 0, true};
+}
 
 constexpr std::size_t maxPlacesInRow = 12;
 constexpr std::size_t maxItemsInRow = 21;
@@ -63,7 +65,7 @@ struct PlaceRow {
     std::int8_t waterKind = 0;
     std::int8_t skyKind = 0;
     std::int16_t healthChange = 0;
-    std::array<PlaceItem, maxItemsInRow> items{};      // in drawing order; an empty item ends the list
+    std::array<PlaceItem, maxItemsInRow> items{};  // in drawing order; an empty item ends the list
 };
 std::span<const PlaceRow> placeRows();
 const PlaceRow* findPlaceRow(int location);

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "world/rules.h"
-
 #include <array>
 
 #include "world/gameState.h"
+#include "world/rules.h"
 
 namespace rozed {
 namespace {

@@ -86,8 +86,8 @@ void drawScenePicture(Game& g, Pic p) {
 }
 
 void drawRoom(Game& g, int roomNumber) {
-    const bool ceiling = std::find(topFloorsWithCeiling.begin(), topFloorsWithCeiling.end(), g.s.location) !=
-                         topFloorsWithCeiling.end();
+    const bool ceiling =
+        std::find(topFloorsWithCeiling.begin(), topFloorsWithCeiling.end(), g.s.location) != topFloorsWithCeiling.end();
     for (const RoomStroke& s : roomStrokes()) {
         if (s.room != roomNumber || (s.ceiling && !ceiling)) continue;
         if (s.shape == RoomStroke::Shape::circle) g.m.drawCircle(s.x1, s.y1, s.x2, s.colour);

@@ -118,15 +118,15 @@ private:
     Plan raw(KeyValue k) {
         if (session_.ended()) throw Lost("the game ended: " + session_.failure());
         if (++keys_ > keyLimit)
-            throw Lost("too many keys, at " + placeText(s().location) + " x " + std::to_string(s().playerX) + " after \"" +
-                       t().substr(t().size() > 160 ? t().size() - 160 : 0) + "\"");
+            throw Lost("too many keys, at " + placeText(s().location) + " x " + std::to_string(s().playerX) +
+                       " after \"" + t().substr(t().size() > 160 ? t().size() - 160 : 0) + "\"");
         co_await KeyPress{*this, k};
         if (keys_ + 1 == keyLimit && std::getenv("ROZED_AUTOPLAY_TRACE"))
             for (int r = 1; r <= 25; ++r) std::fprintf(stderr, "row %2d |%s\n", r, session_.row(r).c_str());
         if (keys_ + 30 > keyLimit && std::getenv("ROZED_AUTOPLAY_TRACE"))
-            std::fprintf(stderr, "key %s at %s x %d kind %d roll %d walkDir %d health %d\n", std::string(k.text()).c_str(),
-                         placeText(s().location).c_str(), s().playerX, s().placeKind, s().encounterRoll, s().walkDir,
-                         s().health);
+            std::fprintf(stderr, "key %s at %s x %d kind %d roll %d walkDir %d health %d\n",
+                         std::string(k.text()).c_str(), placeText(s().location).c_str(), s().playerX, s().placeKind,
+                         s().encounterRoll, s().walkDir, s().health);
     }
     Plan press(KeyValue k) {
         co_await raw(k);
@@ -426,9 +426,9 @@ private:
         co_await raw(space);
         co_await raw(space);
         co_await line(std::to_string(slot - 1));
-        co_await raw(space);  // the remark
-        co_await raw(space);  // the welcome again
-        co_await raw(space);  // the rest of the list
+        co_await raw(space);     // the remark
+        co_await raw(space);     // the welcome again
+        co_await raw(space);     // the rest of the list
         co_await raw(enterKey);  // nothing more
     }
 
@@ -572,9 +572,8 @@ int main(int argc, char** argv) {
     std::printf("%s seed=%llu keys=%zu fights=%d deaths-avoided=%d deaths=%d cures=%d virtual=%s real=%.2fs%s%s\n",
                 won ? "won" : "lost", static_cast<unsigned long long>(seed), player ? player->keys() : 0,
                 player ? player->fights() : 0, player ? player->deathsAvoided() : 0, player ? player->deaths() : 0,
-                player ? player->cures() : 0,
-                rozed::clock(player ? player->virtualSeconds() : 0).c_str(), real, why.empty() ? "" : " why=",
-                why.c_str());
+                player ? player->cures() : 0, rozed::clock(player ? player->virtualSeconds() : 0).c_str(), real,
+                why.empty() ? "" : " why=", why.c_str());
     player.reset();
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);

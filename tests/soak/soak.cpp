@@ -26,9 +26,9 @@
 #include <random>
 #include <string>
 
-#include "machine/failure.h"
 #include "game/game.h"
 #include "headlessHost.h"
+#include "machine/failure.h"
 #include "shell/saves.h"
 #include "world/gameState.h"
 #include "world/placeTable.h"
@@ -63,7 +63,9 @@ public:
         std::optional<int> location;
     };
     SoakHost(std::uint64_t seed, std::size_t keys, Options options)
-        : random_(seed), keysLeft_(keys), options_(options) { keepSoundLog(false); }
+        : random_(seed), keysLeft_(keys), options_(options) {
+        keepSoundLog(false);
+    }
 
     std::optional<KeyValue> nextKey(const Screen& screen) override {
         (void)screen;
@@ -88,7 +90,10 @@ public:
     int moneyLow() const { return moneyLow_; }
     int moneyHigh() const { return moneyHigh_; }
     const std::string& script() const { return script_; }
-    void newRun() { script_.clear(); depthMark_ = nullptr; }
+    void newRun() {
+        script_.clear();
+        depthMark_ = nullptr;
+    }
 
 private:
     void check() {
@@ -122,7 +127,8 @@ private:
         char here = 0;
         if (!depthMark_) depthMark_ = &here;
         const auto depth = reinterpret_cast<std::intptr_t>(depthMark_) - reinterpret_cast<std::intptr_t>(&here);
-        if (depth > 64 * 1024 || depth < -64 * 1024) throw Broken{"the stack grew by " + std::to_string(depth) + " bytes"};
+        if (depth > 64 * 1024 || depth < -64 * 1024)
+            throw Broken{"the stack grew by " + std::to_string(depth) + " bytes"};
         if (transcript_->size() > 4096) transcript_->erase(0, transcript_->size() - 512);
     }
 
@@ -149,7 +155,8 @@ private:
                     bool same;
                     if constexpr (requires { saved.items; }) same = saved.items == loaded.items;
                     else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(saved)>, int>)
-                        same = info.allowed == Allowed::tableNumber ? saved / placeStep == loaded / placeStep : saved == loaded;
+                        same = info.allowed == Allowed::tableNumber ? saved / placeStep == loaded / placeStep
+                                                                    : saved == loaded;
                     else same = saved == loaded;
                     if (!same) throw Broken{"the field " + std::string(info.name) + " came back from its save changed"};
                 },
@@ -171,8 +178,8 @@ private:
             return KeyValue::character(c);
         }
         if (atPrompt() && roll(3) == 0) {
-            static constexpr std::array<const char*, 12> lines = {"1", "3", "0", "40", "-1", "yes", "no", "Salmaria",
-                                                                   "Lozor", "12", "x,y", "2.5"};
+            static constexpr std::array<const char*, 12> lines = {"1",  "3",        "0",     "40", "-1",  "yes",
+                                                                  "no", "Salmaria", "Lozor", "12", "x,y", "2.5"};
             typing_ = std::string(lines[roll(lines.size())]) + "\r";
             return pick();
         }
@@ -191,7 +198,9 @@ private:
     void record(KeyValue k) {
         if (k.isScan()) {
             const auto code = k.lastCode();
-            script_ += code == scanCode::right ? "{right} " : code == scanCode::left ? "{left} " : "{f" + std::to_string(code - scanCode::f1 + 1) + "} ";
+            script_ += code == scanCode::right  ? "{right} "
+                       : code == scanCode::left ? "{left} "
+                                                : "{f" + std::to_string(code - scanCode::f1 + 1) + "} ";
             return;
         }
         const char c = k.text()[0];
@@ -293,7 +302,8 @@ int main(int argc, char** argv) {
                 status = 1;
             }
             if (status) {
-                std::ofstream(scriptOut) << "# rozed-headless --seed " << seed << " --keys this-file\n" << host.script() << "\n";
+                std::ofstream(scriptOut) << "# rozed-headless --seed " << seed << " --keys this-file\n"
+                                         << host.script() << "\n";
                 std::printf("the key script that reproduces it: %s\n", scriptOut.c_str());
                 break;
             }
@@ -324,8 +334,8 @@ int main(int argc, char** argv) {
         std::printf("BROKEN memory grew from %ld kB to %ld kB\n", memoryAtStart, memoryPeak);
         status = 1;
     }
-    std::printf("%s keys=%zu seeds=%zu keys-per-second=%.0f memory=%ld..%ld kB", status ? "broken" : "clean", total, seeds,
-                total / seconds, memoryAtStart, memoryPeak);
+    std::printf("%s keys=%zu seeds=%zu keys-per-second=%.0f memory=%ld..%ld kB", status ? "broken" : "clean", total,
+                seeds, total / seconds, memoryAtStart, memoryPeak);
     if (options.roundTripEvery) std::printf(" round-trips=%zu money=%d..%d", roundTrips, moneyLow, moneyHigh);
     std::printf("\n");
     std::error_code ec;

@@ -52,12 +52,9 @@ std::optional<std::uint32_t> readHex8(std::string_view s) {
     if (s.size() != 8) return {};
     std::uint32_t v = 0;
     for (char c : s) {
-        if (isDigit(c))
-            v = v << 4 | static_cast<std::uint32_t>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            v = v << 4 | static_cast<std::uint32_t>(c - 'a' + 10);
-        else
-            return {};
+        if (isDigit(c)) v = v << 4 | static_cast<std::uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f') v = v << 4 | static_cast<std::uint32_t>(c - 'a' + 10);
+        else return {};
     }
     return v;
 }

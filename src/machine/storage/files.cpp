@@ -36,18 +36,14 @@ bool syncDirectoryAt(const fs::path& dir) {
 
 FileRead readFailureOf(int error) {
     switch (error) {
-        case ENOENT:
-            return FileRead::missing;
+        case ENOENT: return FileRead::missing;
         case ELOOP:   // a link, refused by O_NOFOLLOW
         case EMLINK:  // the same, on some systems
         case ENXIO:   // a socket
-        case EISDIR:
-            return FileRead::notAFile;
+        case EISDIR: return FileRead::notAFile;
         case EACCES:
-        case EPERM:
-            return FileRead::denied;
-        default:
-            return FileRead::failed;
+        case EPERM: return FileRead::denied;
+        default: return FileRead::failed;
     }
 }
 
@@ -56,12 +52,9 @@ FileRead readFailureOf(int error) {
 FileRead readOpenFile(int fd, std::size_t cap, std::string& out) {
     struct stat st {};
     FileRead result = FileRead::ok;
-    if (fstat(fd, &st) != 0)
-        result = FileRead::failed;
-    else if (!S_ISREG(st.st_mode))
-        result = FileRead::notAFile;
-    else if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > cap)
-        result = FileRead::tooLarge;
+    if (fstat(fd, &st) != 0) result = FileRead::failed;
+    else if (!S_ISREG(st.st_mode)) result = FileRead::notAFile;
+    else if (st.st_size < 0 || static_cast<std::uintmax_t>(st.st_size) > cap) result = FileRead::tooLarge;
     if (result == FileRead::ok) {
         // Room for the size fstat gave and one byte more, to see it grow.
         out.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');

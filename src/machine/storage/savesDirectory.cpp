@@ -135,12 +135,8 @@ SavesDirectory::LockFile SavesDirectory::tryLockFile() {
     if (errno != EEXIST) return LockFile::unavailable;
     unsigned long long inode = 0;
     switch (ownerOf(name, &inode)) {
-        case Owner::alive:
-            tornSightings_ = 0;
-            break;
-        case Owner::gone:
-            breakStaleLock();
-            break;
+        case Owner::alive: tornSightings_ = 0; break;
+        case Owner::gone: breakStaleLock(); break;
         case Owner::torn:
             if (inode != tornInode_) {
                 tornInode_ = inode;
@@ -186,7 +182,8 @@ void SavesDirectory::breakStaleLock() {
     close(fd);
     unsigned long long inode = 0;
     const Owner owner = written ? ownerOf(lockFileName, &inode) : Owner::alive;
-    if (owner == Owner::gone || (owner == Owner::torn && inode == tornInode_)) unlinkat(fd_, std::string(lockFileName).c_str(), 0);
+    if (owner == Owner::gone || (owner == Owner::torn && inode == tornInode_))
+        unlinkat(fd_, std::string(lockFileName).c_str(), 0);
     tornSightings_ = 0;
     unlinkat(fd_, breakName.c_str(), 0);
 }
@@ -254,18 +251,14 @@ bool SavesDirectory::apply(const Decision& d, std::string_view stem) const {
     const std::string recordName = commitRecordName(stem);
     switch (d.kind) {
         case Kind::noRecord:
-        case Kind::broken:
-            return true;
-        case Kind::stray:
-            setAside(recordName);
-            return true;
+        case Kind::broken: return true;
+        case Kind::stray: setAside(recordName); return true;
         case Kind::rollBack:
             for (const CommitRecord::File& f : d.record->files)
                 unlinkat(fd_, temporaryName(f.name, d.record->token).c_str(), 0);
             unlinkat(fd_, recordName.c_str(), 0);
             return true;
-        case Kind::rollForward:
-            break;
+        case Kind::rollForward: break;
     }
     // Move the rest of the new files into place; the record goes once the moves last.
     for (std::size_t i = 0; i < d.ready.size(); ++i) {
@@ -287,7 +280,8 @@ SavesDirectory::Settled SavesDirectory::settle(std::string_view stem) {
 
 void SavesDirectory::readSettled(std::string_view stem, std::span<const std::string> names, std::span<Found> found) {
     const Decision d = decide(stem);
-    if (d.kind == Decision::Kind::broken) fail(names.front(), "was left half-saved and its files do not belong together");
+    if (d.kind == Decision::Kind::broken)
+        fail(names.front(), "was left half-saved and its files do not belong together");
     // What cannot be written now is written by a later load or save; this
     // one takes the new files from what it read.
     const bool inMemory = !apply(d, stem) && d.kind == Decision::Kind::rollForward;

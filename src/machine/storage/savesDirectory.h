@@ -73,8 +73,8 @@ private:
     struct Decision {
         enum class Kind { noRecord, stray, rollBack, rollForward, broken } kind = Kind::noRecord;
         std::optional<CommitRecord> record;
-        std::vector<bool> ready;              // each file's temporary holds its new bytes
-        std::vector<std::string> newBytes;    // each file's new bytes, for a roll forward
+        std::vector<bool> ready;            // each file's temporary holds its new bytes
+        std::vector<std::string> newBytes;  // each file's new bytes, for a roll forward
     };
     Decision decide(std::string_view stem) const;
     // Carries the decision out; false when a roll forward could not be written.

@@ -19,17 +19,12 @@ namespace {
 
 std::string_view readFault(FileRead read) {
     switch (read) {
-        case FileRead::ok:
-            return {};
-        case FileRead::missing:
-            return "cannot be opened";
-        case FileRead::notAFile:
-            return "is not a plain file";
-        case FileRead::tooLarge:
-            return "too large to be one of the game's text files";
+        case FileRead::ok: return {};
+        case FileRead::missing: return "cannot be opened";
+        case FileRead::notAFile: return "is not a plain file";
+        case FileRead::tooLarge: return "too large to be one of the game's text files";
         case FileRead::denied:
-        case FileRead::failed:
-            break;
+        case FileRead::failed: break;
     }
     return "cannot be read";
 }
@@ -59,8 +54,9 @@ std::array<Machine::PairFile, 2> Machine::readFilePair(std::string_view first, s
     std::array<SavesDirectory::Found, 2> found;
     SavesDirectory(places_.saves, SavesDirectory::Use::loading).readSettled(stemOf(first), names, found);
     // A pair this run did not save itself is what a replay of it needs too.
-    if (const std::string stem(stemOf(first)); found[0].result == FileRead::ok && found[1].result == FileRead::ok &&
-                                               std::find(savedStems_.begin(), savedStems_.end(), stem) == savedStems_.end())
+    if (const std::string stem(stemOf(first));
+        found[0].result == FileRead::ok && found[1].result == FileRead::ok &&
+        std::find(savedStems_.begin(), savedStems_.end(), stem) == savedStems_.end())
         host_.savedGameRead(stem, found[0].bytes, found[1].bytes);
     return {PairFile{std::move(found[0].bytes), readFault(found[0].result)},
             PairFile{std::move(found[1].bytes), readFault(found[1].result)}};
