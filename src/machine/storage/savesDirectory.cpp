@@ -38,7 +38,9 @@ constexpr mode_t newFileMode = 0666;  // less the umask, as any file the player 
 // network mount may be shared with copies that run elsewhere.
 std::string thisOwner() {
     std::string boot;
-    if (readPlainFile("/proc/sys/kernel/random/boot_id", 64, boot) != FileRead::ok || boot.empty()) boot = "-";
+    // assign(1, ...): GCC 12 at -O3 takes a literal assigned here for an
+    // overlapping copy (-Wrestrict, a false positive in libstdc++).
+    if (readPlainFile("/proc/sys/kernel/random/boot_id", 64, boot) != FileRead::ok || boot.empty()) boot.assign(1, '-');
     if (boot.back() == '\n') boot.pop_back();
     std::replace(boot.begin(), boot.end(), ' ', '-');
     struct utsname system {};
