@@ -87,15 +87,18 @@ std::string pathsHelp(const CommandLine& line, const char* argv0) {
     if (!data.found.empty()) {
         out += data.found.string();
     } else if (line.has("data")) {
-        out += "none: " + *line.value("data") + " holds no game data";
+        out.append("none: ").append(*line.value("data")).append(" holds no game data");
     } else {
         out += "not found; looked in";
-        for (const fs::path& dir : data.lookedIn) out += " " + dir.string();
+        // Appended piece by piece: GCC 12 at -O3 takes " " + std::string for
+        // an overlapping copy (-Wrestrict, a false positive in libstdc++).
+        for (const fs::path& dir : data.lookedIn) out.append(" ").append(dir.string());
     }
     const fs::path saves = savesDirectory(line), config = userConfigDirectory();
-    out +=
-        "\n  saves     " + (saves.empty() ? std::string("none (HOME is not set; give --saves DIR)") : saves.string());
-    out += "\n  settings  " + (config.empty() ? std::string("none (HOME is not set)") : (config / "settings").string());
+    out.append("\n  saves     ")
+        .append(saves.empty() ? std::string("none (HOME is not set; give --saves DIR)") : saves.string());
+    out.append("\n  settings  ")
+        .append(config.empty() ? std::string("none (HOME is not set)") : (config / "settings").string());
     return out + "\n";
 }
 

@@ -241,9 +241,11 @@ void SavesDirectory::setAside(const std::string& name) const {
     // removes (a directory once it is empty).
     if (unlinkat(fd_, name.c_str(), 0) == 0 || errno == ENOENT) return;
     // Not the name of this save's own temporary of the record.
-    std::string token = std::to_string(static_cast<long>(getpid()));
-    for (int tries = 0; tries < 4; ++tries) {
-        token.insert(0, "0");
+    const std::string pid = std::to_string(static_cast<long>(getpid()));
+    for (std::size_t zeros = 1; zeros <= 4; ++zeros) {
+        // Built whole rather than grown in place: GCC 12 at -O3 takes an
+        // insert at the front for an overlapping copy (-Wrestrict).
+        const std::string token = std::string(zeros, '0') + pid;
         if (renameat(fd_, name.c_str(), fd_, temporaryName(name, token).c_str()) == 0) return;
     }
 }
