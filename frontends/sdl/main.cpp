@@ -40,6 +40,8 @@ constexpr const char* windowKeys =
     "  Alt+Enter, F11   full screen and back\n"
     "  Ctrl+M           sound off and on\n"
     "  F12              save a screenshot of the 4:3 picture (a PNG beside the saved games)\n"
+    "  a game controller: the d-pad or the left stick walks, A is Space, B is Enter;\n"
+    "                   Start shows the command keys, the shoulders choose, A presses\n"
     "  closing the window ends the game (a save under way finishes first)\n";
 
 // Where the game's data is: --data, else the first place that holds it of

@@ -2,6 +2,7 @@
 #include "sdlGamepad.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rozed {
 
@@ -11,11 +12,41 @@ constexpr std::uint64_t repeatIntervalMs = 33;
 // The stick counts as pushed past half way, and as let go under a third
 // (so a stick held near the line does not chatter).
 constexpr int stickPushed = 16384, stickReleased = 10923;
+constexpr std::uint64_t newsMs = 4000;  // how long a controller's coming or going is shown
 
 KeyValue keyOf(int source) { return KeyValue::scan(source % 2 == 0 ? scanCode::left : scanCode::right); }
 }  // namespace
 
 SdlGamepads::~SdlGamepads() { close(); }
+
+const std::vector<SdlGamepads::CommandKey>& SdlGamepads::commandKeys() {
+    static const std::vector<CommandKey> keys = {
+        {'e', "Enter"}, {'c', "Climb"}, {'d', "Descend"}, {'t', "Talk"},   {'s', "Search"}, {'i', "Inventory"},
+        {'u', "Use"},   {'1', "Load"},  {'2', "Save"},    {'a', "Attack"}, {'f', "Flee"},   {'w', "Weapon"},
+    };
+    return keys;
+}
+
+void SdlGamepads::announce(std::string what) {
+    news_ = std::move(what);
+    newsUntilMs_ = SDL_GetTicks64() + newsMs;
+}
+
+void SdlGamepads::button(int which, const std::function<void(KeyValue)>& press) {
+    const std::size_t count = commandKeys().size();
+    switch (which) {
+        case SDL_CONTROLLER_BUTTON_A: press(KeyValue::character(choosing_ ? commandKeys()[chosen_].key : ' ')); break;
+        case SDL_CONTROLLER_BUTTON_B: press(KeyValue::character('\r')); break;
+        case SDL_CONTROLLER_BUTTON_START: choosing_ = !choosing_; break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            // The first shoulder press opens the keys on the one last chosen.
+            if (choosing_) chosen_ = (chosen_ + (which == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER ? 1 : count - 1)) % count;
+            choosing_ = true;
+            break;
+        default: break;
+    }
+}
 
 bool SdlGamepads::start() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
@@ -50,17 +81,22 @@ void SdlGamepads::set(Source source, bool on, const std::function<void(KeyValue)
 bool SdlGamepads::handle(const SDL_Event& e, const std::function<void(KeyValue)>& press) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                pads_.push_back(pad);
+                announce("Controller connected. Start: commands");
+            }
             return true;
         case SDL_CONTROLLERDEVICEREMOVED: {
             SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
             if (const auto it = std::find(pads_.begin(), pads_.end(), gone); it != pads_.end()) {
                 SDL_GameControllerClose(*it);
                 pads_.erase(it);
+                announce("Controller disconnected");
             }
             // A controller pulled out mid-walk lets go of everything.
             for (int s = 0; s < sourceCount; ++s) on_[s] = false;
             held_.reset();
+            choosing_ = false;
             return true;
         }
         case SDL_CONTROLLERBUTTONDOWN:
@@ -69,13 +105,9 @@ bool SdlGamepads::handle(const SDL_Event& e, const std::function<void(KeyValue)>
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_DPAD_LEFT: set(dpadLeft, down, press); break;
                 case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: set(dpadRight, down, press); break;
-                case SDL_CONTROLLER_BUTTON_A:
-                    if (down) press(KeyValue::character(' '));
+                default:
+                    if (down) button(e.cbutton.button, press);
                     break;
-                case SDL_CONTROLLER_BUTTON_B:
-                    if (down) press(KeyValue::character('\r'));
-                    break;
-                default: break;
             }
             return true;
         }
@@ -99,6 +131,21 @@ std::optional<KeyValue> SdlGamepads::dueRepeat(std::uint64_t nowMs) {
 int SdlGamepads::msToRepeat(std::uint64_t nowMs) const {
     if (!held_) return -1;
     return nowMs >= nextRepeatMs_ ? 0 : static_cast<int>(nextRepeatMs_ - nowMs);
+}
+
+std::string SdlGamepads::banner(std::uint64_t nowMs) const {
+    if (choosing_) {
+        const CommandKey& key = commandKeys()[chosen_];
+        std::string line = "< ";
+        line += static_cast<char>(key.key - (key.key >= 'a' ? 'a' - 'A' : 0));
+        line.append(" ").append(key.word).append(" >  A: press  Start: close");
+        return line;
+    }
+    return nowMs < newsUntilMs_ ? news_ : std::string();
+}
+
+int SdlGamepads::msToBannerEnd(std::uint64_t nowMs) const {
+    return !choosing_ && nowMs < newsUntilMs_ ? static_cast<int>(newsUntilMs_ - nowMs) : -1;
 }
 
 }  // namespace rozed

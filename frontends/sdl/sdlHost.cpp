@@ -178,10 +178,15 @@ void SdlHost::pumpEvents(const Screen& screen, int waitMs) {
         const int noteMs = static_cast<int>(std::max<long long>(1, left));
         if (waitMs < 0 || waitMs > noteMs) waitMs = noteMs;
     }
+    // So does the end of a controller's passing banner.
+    if (const int bannerMs = gamepads_.msToBannerEnd(SDL_GetTicks64());
+        bannerMs >= 0 && waitMs != 0 && (waitMs < 0 || waitMs > bannerMs))
+        waitMs = std::max(1, bannerMs);
     SDL_Event e;
     if (waitMs != 0 && (waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs))) handle(e, screen);
     while (SDL_PollEvent(&e)) handle(e, screen);
     expireTitleNote();
+    presenter_.setBanner(gamepads_.banner(SDL_GetTicks64()));
     // A held direction repeats only once the game has read every other key.
     if (keys_.empty())
         if (const auto repeat = gamepads_.dueRepeat(SDL_GetTicks64())) queueKey(*repeat);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "childAnswer.h"
+#include "machine/font.h"
 
 namespace rozed {
 
@@ -196,8 +197,34 @@ void SdlPresenter::showInSurface(const Screen& screen) {
     }
 }
 
+void SdlPresenter::setBanner(const std::string& line) {
+    if (line == banner_) return;
+    banner_ = line;
+    windowChanged_ = true;
+}
+
+// White letters of the game's font on a black band across the top rows,
+// centred; a text-mode screen is twice as wide, so its letters are too.
+void SdlPresenter::drawBanner(int width) {
+    if (banner_.empty()) return;
+    constexpr int bandRows = 10, glyphSize = 8;
+    const int scale = width / screenWidth;
+    std::fill_n(pixels_.begin(), static_cast<std::size_t>(width) * bandRows, Rgb{0, 0, 0});
+    const int letters = std::min<int>(static_cast<int>(banner_.size()), screenWidth / glyphSize);
+    const int left = (width - letters * glyphSize * scale) / 2;
+    const Rgb white = paletteRgb(1, 3);
+    for (int i = 0; i < letters; ++i) {
+        const auto& rows = glyph(static_cast<unsigned char>(banner_[static_cast<std::size_t>(i)]));
+        for (int y = 0; y < glyphSize; ++y)
+            for (int x = 0; x < glyphSize * scale; ++x)
+                if (rows[static_cast<std::size_t>(y)] & (0x80 >> (x / scale)))
+                    pixels_[static_cast<std::size_t>((1 + y) * width + left + i * glyphSize * scale + x)] = white;
+    }
+}
+
 void SdlPresenter::show(const Screen& screen) {
     screen.render(pixels_);
+    drawBanner(screen.renderWidth());
     if (renderer_) showWithRenderer(screen);
     else showInSurface(screen);
     remember(screen);

@@ -38,6 +38,10 @@ public:
     // it whole, even where the screen has not changed.
     void markWindowChanged() { windowChanged_ = true; }
     bool needsRepaint() const { return windowChanged_; }
+    // A line of the window's own shown over the top of the picture (the
+    // controller's command keys), never part of the game's screen. Empty
+    // shows none; a change repaints.
+    void setBanner(const std::string& line);
 
 private:
     bool fitTexture(int width, int height);
@@ -46,6 +50,7 @@ private:
     // The rows that differ from the screen shown, when only rows changed.
     bool changedRows(const Screen& screen, int& first, int& last) const;
     void remember(const Screen& screen);
+    void drawBanner(int width);
 
     // What the window shows: enough of the screen to tell a change.
     struct Shown {
@@ -67,6 +72,7 @@ private:
     std::vector<std::uint32_t> row_, staging_;
     Shown shown_;
     bool windowChanged_ = true;
+    std::string banner_;
 };
 
 // Whether OpenGL here is drawn by a real GPU, asked in a child process so

@@ -44,6 +44,9 @@ void VirtualPadWindow::set(Control control, bool down) {
         case Control::b: button = SDL_CONTROLLER_BUTTON_B; break;
         case Control::dpadLeft: button = SDL_CONTROLLER_BUTTON_DPAD_LEFT; break;
         case Control::dpadRight: button = SDL_CONTROLLER_BUTTON_DPAD_RIGHT; break;
+        case Control::start: button = SDL_CONTROLLER_BUTTON_START; break;
+        case Control::leftShoulder: button = SDL_CONTROLLER_BUTTON_LEFTSHOULDER; break;
+        case Control::rightShoulder: button = SDL_CONTROLLER_BUTTON_RIGHTSHOULDER; break;
     }
     SDL_JoystickSetVirtualButton(parts_->pad, button, down ? SDL_PRESSED : SDL_RELEASED);
 }

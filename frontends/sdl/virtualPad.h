@@ -12,7 +12,7 @@ namespace rozed {
 
 class VirtualPadWindow {
 public:
-    enum class Control { a, b, dpadLeft, dpadRight };
+    enum class Control { a, b, dpadLeft, dpadRight, start, leftShoulder, rightShoulder };
 
     VirtualPadWindow();
     ~VirtualPadWindow();

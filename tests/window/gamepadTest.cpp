@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The window's game controller, through SDL's virtual joystick in a window
 // of the off-screen video driver: the d-pad and the left stick walk, A is
-// Space and B is Enter, a held direction repeats without queueing up, and
+// Space and B is Enter, Start and the shoulder buttons choose a command key
+// that A then presses, a held direction repeats without queueing up, and
 // letting go stops it.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "machine/screen.h"
+#include "sdlGamepad.h"
 #include "virtualPad.h"
 
 namespace rozed {
@@ -106,6 +108,57 @@ TEST_F(Gamepad, TheLeftStickWalksPastHalfWayAndStopsBackInTheMiddle) {
     window.stickX(0.9);
     EXPECT_EQ(keysOver(window, 60), std::vector<KeyValue>{right});
     window.stickX(0);
+}
+
+// A press and release of one control, and the keys the game read meanwhile.
+std::vector<KeyValue> tap(VirtualPadWindow& window, Control control) {
+    window.set(control, true);
+    std::vector<KeyValue> keys = keysOver(window, 60);
+    window.set(control, false);
+    for (const KeyValue& more : keysOver(window, 60)) keys.push_back(more);
+    return keys;
+}
+
+TEST_F(Gamepad, StartAndTheShouldersChooseTheCommandKeyThatAPresses) {
+    const auto key = [](char c) { return std::vector<KeyValue>{KeyValue::character(c)}; };
+    EXPECT_TRUE(tap(window, Control::start).empty()) << "Start is no key of the game's";
+    EXPECT_EQ(tap(window, Control::a), key('e')) << "the command keys open on the first, Enter";
+    EXPECT_TRUE(tap(window, Control::rightShoulder).empty());
+    EXPECT_EQ(tap(window, Control::a), key('c'));
+    tap(window, Control::leftShoulder);
+    tap(window, Control::leftShoulder);
+    EXPECT_EQ(tap(window, Control::a), key('w')) << "the left shoulder goes round to the last";
+    EXPECT_EQ(tap(window, Control::b), key('\r')) << "B stays Enter while they are open";
+    tap(window, Control::start);
+    EXPECT_EQ(tap(window, Control::a), key(' ')) << "closed, A is Space again";
+    // A shoulder opens them again where the choice was left.
+    tap(window, Control::rightShoulder);
+    EXPECT_EQ(tap(window, Control::a), key('w'));
+    tap(window, Control::start);
+}
+
+// What the window shows over the picture, from the controller's events alone.
+TEST(GamepadBanner, SaysTheChosenCommandAndHowToPressIt) {
+    SdlGamepads pads;
+    const auto ignore = [](KeyValue) {};
+    const auto push = [&](int button) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = static_cast<Uint8>(button);
+        pads.handle(e, ignore);
+        e.type = SDL_CONTROLLERBUTTONUP;
+        pads.handle(e, ignore);
+    };
+    EXPECT_EQ(pads.banner(0), "");
+    push(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(pads.banner(0), "< E Enter >  A: press  Start: close");
+    push(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    EXPECT_EQ(pads.banner(0), "< W Weapon >  A: press  Start: close");
+    push(SDL_CONTROLLER_BUTTON_START);
+    EXPECT_EQ(pads.banner(0), "");
+    for (const auto& key : SdlGamepads::commandKeys())
+        EXPECT_LE(std::string("< X ").append(key.word).append(" >  A: press  Start: close").size(), 40u)
+            << key.word << ": the line must fit the picture's 40 letters";
 }
 
 }  // namespace
