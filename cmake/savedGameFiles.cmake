@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The names of a saved game's files, read from the one place that spells
-# them (src/machine/savedGameFiles.h), for the native build, the web build
-# and the web page alike:
+# them (src/machine/savedGameFiles.h), for what the native build installs
+# and the web build packs (the page's script has them from figures.js):
 #   ROZED_SAVED_GAME_PREFIX          game
 #   ROZED_SAVED_GAME_EXTENSIONS      .sav;.obj
 #   ROZED_SAVED_GAME_GLOBS           game*.sav;game*.obj

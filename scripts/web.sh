@@ -5,7 +5,9 @@
 #   ./scripts/web.sh         builds them and serves build-web/ on localhost
 #   ./scripts/web.sh test    builds them and runs the browser test (tests/web)
 # Installs what is missing from Debian (with sudo unless root): emscripten,
-# nodejs and the native tools; for the test also chromium and npm.
+# nodejs, npm and the native tools; for the test also chromium. npm brings
+# the build's minifier (frontends/web) and the test's browser driver
+# (tests/web), each from its committed lock file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -18,7 +20,7 @@ missing=""
 for package in $wanted; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing="$missing $package"
 done
-if [ "$command" = test ] && ! command -v npm > /dev/null; then missing="$missing npm"; fi
+if ! command -v npm > /dev/null; then missing="$missing npm"; fi
 if [ -n "$missing" ]; then
   echo "Installing:$missing"
   if [ "$(id -u)" -eq 0 ]; then apt_get="apt-get"; else apt_get="sudo apt-get"; fi
@@ -30,6 +32,14 @@ fi
 cmake -S . -B "$out/native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_SDL=OFF -DROZED_TESTS=OFF \
   -DROZED_WERROR="${ROZED_WERROR:-OFF}" > /dev/null
 cmake --build "$out/native" --target gamedata rozed_machine rozed-headless
+
+# From the committed lock file, again whenever it changes.
+npm_ci() {
+  if [ ! -f "$1/node_modules/.package-lock.json" ] || [ "$1/package-lock.json" -nt "$1/node_modules/.package-lock.json" ]; then
+    (cd "$1" && npm ci --no-audit --no-fund)
+  fi
+}
+npm_ci frontends/web
 
 # emscripten, offline: its cache (system libraries, built on the first link)
 # lives in the build tree and is never downloaded.
@@ -44,11 +54,8 @@ case $command in
   build) ;;
   serve) exec node frontends/web/serve.mjs "$out" "${PORT:-8080}" ;;
   test)
+    npm_ci tests/web
     cd tests/web
-    # From the committed lock file, again whenever it changes.
-    if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
-      npm ci --no-audit --no-fund
-    fi
     node webTest.mjs "$out"
     ;;
   *) echo "usage: scripts/web.sh [build|serve|test]" >&2; exit 2 ;;

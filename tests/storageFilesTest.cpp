@@ -98,6 +98,25 @@ TEST(StorageFiles, DirectoriesAreMadeWithTheirParentsOrSayWhatIsInTheWay) {
               "cannot use " + (s.dir / "file").string() + ": it is not a directory");
 }
 
+TEST(StorageFiles, APathIsJoinedAsTheStandardLibraryJoinsIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data", "title.dat"},
+        {"/data/", "title.dat"},
+        {"saves", "game7.sav"},
+        {"a/b//", "c"},
+        {"/", "data1"},
+        {"", "data1"},
+        {"/data", "/abs/x"},
+        {"/data", ""},
+        {"/data/..", "x"},
+        {".", "x y"},
+        {"//", "x"},
+        {"a", "b/c"},
+    };
+    for (const auto& [dir, name] : cases)
+        EXPECT_EQ(joinPath(dir, name), (fs::path(dir) / name).string()) << dir << " / " << name;
+}
+
 TEST(StorageFiles, APlainReadTakesOnlyASmallRegularFile) {
     Scratch s;
     std::ofstream(s.dir / "small") << "12345";

@@ -24,6 +24,12 @@ constexpr double toneVolume = 0.12;
 constexpr double rampSeconds = 0.0015;
 constexpr double audioLeadSeconds = 0.02;
 
+// A key held on a control that does not repeat by itself (a gamepad's
+// direction, the page's on-screen keys) repeats as a desktop keyboard does:
+// after this long, then this often.
+constexpr int repeatDelayMs = 500;
+constexpr int repeatIntervalMs = 33;
+
 // The page passes a key as one number: characters below this, scan codes
 // from it on.
 constexpr int keyCharacterLimit = 256;

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "pacing.h"
+
 namespace rozed {
 
 namespace {
-constexpr std::uint64_t repeatDelayMs = 500;  // as a desktop keyboard repeats
-constexpr std::uint64_t repeatIntervalMs = 33;
+// A held direction repeats as a desktop keyboard does (pacing.h).
+constexpr std::uint64_t repeatDelayMs = pacing::repeatDelayMs;
+constexpr std::uint64_t repeatIntervalMs = pacing::repeatIntervalMs;
 // The stick counts as pushed past half way, and as let go under a third
 // (so a stick held near the line does not chatter).
 constexpr int stickPushed = 16384, stickReleased = 10923;

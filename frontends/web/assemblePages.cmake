@@ -4,21 +4,33 @@
 # it; and single-page.html in BUILT, the page as the one file has it (no
 # worker, no manifest: it plays from file://), which singleFile.mjs fills
 # with the game to make rozed.html. The scripts go after figures.js, the
-# figures they share with the C++ hosts.
-# cmake -DPAGE=dir -DBUILT=dir -DOUT=dir -DFIGURES=figures.js -DICONS=dir
-#       -DSAVED_GAME_PREFIX=.. -DSAVED_GAME_EXTENSIONS=.. -P assemblePages.cmake
+# figures they share with the C++ hosts (assetc writes it: the pacing, the
+# scan codes and a saved game's file names).
+# cmake -DPAGE=dir -DBUILT=dir -DOUT=dir -DFIGURES=figures.js -DICONS=dir -DMINIFY=minify.mjs
+#       -P assemblePages.cmake
 set(PAGE_SCRIPTS host.js log.js controls.js bar.js ui.js)
 foreach(part page.html page.css sw.js ${PAGE_SCRIPTS})
   file(READ ${PAGE}/${part} ${part})
 endforeach()
-# The names of a saved game's files, as the game spells them (-DSAVED_GAME_PREFIX,
-# -DSAVED_GAME_EXTENSIONS with a comma between the two).
-string(REPLACE "," "', '" extensions "${SAVED_GAME_EXTENSIONS}")
-string(REPLACE "/*@SAVED_GAME_FILES@*/" "{ prefix: '${SAVED_GAME_PREFIX}', extensions: ['${extensions}'] }" host.js "${host.js}")
 file(READ ${FIGURES} scripts)
 foreach(part ${PAGE_SCRIPTS})
   string(APPEND scripts "${${part}}\n")
 endforeach()
+
+# Sent small: the scripts and the style sheet minified (minify.mjs), and
+# emscripten's rozed.js too.
+find_program(NODE NAMES node nodejs REQUIRED)
+function(minify kind in out)
+  execute_process(COMMAND ${NODE} ${MINIFY} ${kind} ${in} ${out} RESULT_VARIABLE minified)
+  if(NOT minified EQUAL 0)
+    message(FATAL_ERROR "Could not minify ${in}")
+  endif()
+endfunction()
+file(WRITE ${BUILT}/page-scripts.js "${scripts}")
+minify(script ${BUILT}/page-scripts.js ${BUILT}/page-scripts.min.js)
+file(READ ${BUILT}/page-scripts.min.js scripts)
+minify(style ${PAGE}/page.css ${BUILT}/page.min.css)
+file(READ ${BUILT}/page.min.css page.css)
 # Inlined scripts must not end their own element early.
 string(REPLACE "</script" "<\\/script" scripts "${scripts}")
 
@@ -26,12 +38,12 @@ string(REPLACE "/*@STYLE@*/" "${page.css}" page "${page.html}")
 string(REPLACE "/*@SCRIPTS@*/" "${scripts}" page "${page}")
 
 file(MAKE_DIRECTORY ${OUT})
-foreach(f rozed.js rozed.wasm rozed.data)
+minify(game ${BUILT}/rozed.js ${OUT}/rozed.js)
+foreach(f rozed.wasm rozed.data)
   file(COPY_FILE ${BUILT}/${f} ${OUT}/${f} ONLY_IF_DIFFERENT)
 endforeach()
 
 # The icons, from the program's own drawings.
-find_program(NODE NAMES node nodejs REQUIRED)
 execute_process(COMMAND ${NODE} ${PAGE}/icons.mjs ${ICONS} ${OUT} RESULT_VARIABLE drawn)
 if(NOT drawn EQUAL 0)
   message(FATAL_ERROR "Could not draw the page's icons from ${ICONS}")

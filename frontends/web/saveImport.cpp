@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "saveImport.h"
 
+#include <dirent.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,8 +14,6 @@
 #include "machine/failure.h"
 #include "machine/savedGameFiles.h"
 #include "shell/saves.h"
-
-namespace fs = std::filesystem;
 
 namespace rozed {
 
@@ -41,12 +41,28 @@ bool typeableNumber(std::string_view n) {
     return std::all_of(n.begin(), n.end(), [](char c) { return c >= 32 && c <= 126 && c != '"'; });
 }
 
+// Each name in a directory but "." and "..", in the directory's own order
+// (as std::filesystem::directory_iterator lists them, without its weight in
+// the page); false if the directory could not be read.
+bool listDirectory(const std::string& dir, std::vector<std::string>& names) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    errno = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const bool read = errno == 0;
+    ::closedir(d);
+    return read;
+}
+
 // The game numbers of the staged pairs, or a message saying why they are not pairs.
-std::string stagedNumbers(const fs::path& staged, std::set<std::string>& numbers) {
+std::string stagedNumbers(const std::string& staged, std::set<std::string>& numbers) {
     std::map<std::string, int> halves;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(staged, ec)) {
-        const std::string name = e.path().filename().string();
+    std::vector<std::string> names;
+    if (!listDirectory(staged, names)) return "the file could not be read";
+    for (const std::string& name : names) {
         const bool sav = endsWith(name, savedGameHeroExtension), obj = endsWith(name, savedGameObjectExtension);
         const std::size_t extension = sav ? savedGameHeroExtension.size() : savedGameObjectExtension.size();
         const std::string number =
@@ -58,7 +74,6 @@ std::string stagedNumbers(const fs::path& staged, std::set<std::string>& numbers
             return name + " is not a file of a saved game";
         halves[number] |= sav ? 1 : 2;
     }
-    if (ec) return "the file could not be read";
     for (const auto& [number, half] : halves) {
         if (half != 3)
             return "game " + number + " lacks its " +

@@ -2,23 +2,33 @@
 // Writes rozed.html, the page in one file that opens from file://: index.html
 // with rozed.js inside it, and rozed.wasm and rozed.data inside it too,
 // gzip-compressed and in base64; the browser's own DecompressionStream
-// unpacks them before the game's script starts. The one file weighs little
-// more than the page's four files, where emcc's SINGLE_FILE (base64 of the
-// raw files, compressed as a whole) weighed a quarter more.
+// unpacks them before the game's script starts. They are compressed with
+// zopfli (frontends/web/node_modules, from npm ci), whose gzip streams are
+// a fifteenth smaller than zlib's best, so the one file weighs less than
+// the page's four files; emcc's SINGLE_FILE (base64 of the raw files,
+// compressed as a whole) weighed a quarter more.
 //
 //   node singleFile.mjs DIR [PAGE]   (DIR holds rozed.js, .wasm, .data; PAGE, else
 //                                   DIR/index.html, is the page that loads rozed.js)
 import { readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
 
 const dir = process.argv[2];
 if (!dir) {
   console.error('usage: node singleFile.mjs DIR [PAGE]');
   process.exit(2);
 }
+let zopfli;
+try {
+  zopfli = createRequire(import.meta.url)('@gfx/zopfli');
+} catch (e) {
+  console.error(`singleFile.mjs: zopfli is missing: run "npm ci" in ${new URL('.', import.meta.url).pathname}`);
+  process.exit(1);
+}
 const read = (name) => readFileSync(join(dir, name));
-const packed = (name) => gzipSync(read(name), { level: 9 }).toString('base64');
+const packed = async (name) => Buffer.from(await zopfli.gzipAsync(read(name), { numiterations: 15 })).toString('base64');
+const [wasmPacked, dataPacked] = await Promise.all([packed('rozed.wasm'), packed('rozed.data')]);
 const gameTag = '<script src="rozed.js"></script>';
 const pagePath = process.argv[3] || join(dir, 'index.html');
 const index = readFileSync(pagePath).toString();
@@ -30,7 +40,7 @@ const loader = `<script type="text/plain" id="rozed-game">${script}</script>
 <script>
 (function () {
   'use strict';
-  const files = { wasm: '${packed('rozed.wasm')}', data: '${packed('rozed.data')}' };
+  const files = { wasm: '${wasmPacked}', data: '${dataPacked}' };
   const unpack = (base64) => {
     const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
     return new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
+#include "machine/decimal.h"
 #include "machine/failure.h"
 
 namespace rozed {
@@ -90,7 +90,7 @@ double ItemReader::readNumber() {
         if (digits() == 0) count = 0;
     }
     if (count == 0 || i != field.size()) throw MachineFailure("holds a text where a number belongs");
-    const double value = std::strtod(std::string(field).c_str(), nullptr);
+    const double value = decimalValue(field);
     if (!std::isfinite(value) || std::fabs(value) > 1e30) throw MachineFailure("holds a number out of range");
     passSeparator();
     return value;

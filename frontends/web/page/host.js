@@ -7,23 +7,22 @@
 
 (function () {
   // The figures shared with the desktop (frontends/common/pacing.h,
-  // src/machine/key.h), written by the build into figures.js before this script.
-  // keyCharacterLimit: codes from here on are scan codes.
+  // src/machine/key.h, src/machine/savedGameFiles.h), written by the build
+  // into figures.js before this script. keyCharacterLimit: codes from here on
+  // are scan codes. repeatDelayMs, repeatIntervalMs: a held on-screen key
+  // repeats as a desktop keyboard does. savedGameFiles: a saved game's files,
+  // {prefix, extensions: [hero, objects]}, as the game names them.
   const { keyCharacterLimit, toneVolume, rampSeconds, audioLeadSeconds, scanCodes } = rozedFigures;
+  const { repeatDelayMs, repeatIntervalMs, savedGameFiles } = rozedFigures;
   // The page's own: typed keys are never dropped (held keys' repeats never
   // pile up, see queueKey), so the queue's limit is only against a runaway source.
   const keyQueueDepth = 4096;
-  const repeatDelayMs = 500;      // a held on-screen key repeats as a desktop keyboard does
-  const repeatIntervalMs = 33;
   const presentWaitLimitMs = 100; // a wait gives up on a frame the browser does not draw (a hidden frame)
   const presentsKept = 2000;
   const audioStartDelay = 0.01;
   const audioRestSeconds = 2;    // silence after which the speaker is stopped
   const shortestTimerMs = 4;      // browsers clamp shorter timers; shorter waits add up instead
   const storeName = '/saves';
-  // A saved game's files, {prefix, extensions: [hero, objects]}: written in
-  // by the build from the game's own names (src/machine/savedGameFiles.h).
-  const savedGameFiles = /*@SAVED_GAME_FILES@*/;
   const soundsKept = 100000;
 
   const controlKeys = { Enter: 13, Backspace: 8, Escape: 27, Tab: 9 };

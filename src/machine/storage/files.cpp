@@ -128,6 +128,14 @@ std::string writeWholeFile(const std::string& path, std::string_view bytes, mode
     return error ? failure("cannot write", path, error) : std::string();
 }
 
+std::string joinPath(std::string_view dir, std::string_view name) {
+    if (name.starts_with('/')) return std::string(name);
+    std::string path(dir);
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
 std::string makeDirectories(const std::string& path, mode_t mode) {
     // The missing ones, from the first that is not there down to `path`.
     std::vector<fs::path> missing;

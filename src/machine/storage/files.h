@@ -47,6 +47,12 @@ std::string replaceFile(const std::string& path, std::string_view bytes, mode_t 
 // empty string.
 std::string writeWholeFile(const std::string& path, std::string_view bytes, mode_t mode);
 
+// `dir / name`, as std::filesystem::path joins them on POSIX: a name from
+// the root replaces the directory, and a separator goes between the two
+// unless the directory ends with one. Plain string work, so the web page
+// carries none of <filesystem>.
+std::string joinPath(std::string_view dir, std::string_view name);
+
 // Creates the directory and every missing parent with `mode`, each synced
 // into its parent up to the first that was already there, so that a file
 // saved in it lasts. Returns what went wrong, or an empty string.

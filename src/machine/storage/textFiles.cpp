@@ -3,17 +3,15 @@
 // memory when opened; files it writes are held in memory until committed,
 // then replace the old ones through the saves directory's commit.
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "machine/failure.h"
 #include "machine/machine.h"
 #include "machine/savedGameFiles.h"
+#include "machine/storage/files.h"
 #include "machine/storage/savesDirectory.h"
 
 namespace rozed {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,7 +31,7 @@ std::string_view readFault(FileRead read) {
 
 std::string Machine::pathOf(std::string_view name, bool forWriting) const {
     const std::string& dir = (forWriting || isSavedGameFile(name)) ? places_.saves : places_.data;
-    return dir.empty() ? std::string(name) : (fs::path(dir) / name).string();
+    return dir.empty() ? std::string(name) : joinPath(dir, name);
 }
 
 bool Machine::isUnsafeFileName(std::string_view name) {
