@@ -9,9 +9,6 @@
 namespace rozed {
 
 namespace {
-// A held direction repeats as a desktop keyboard does (pacing.h).
-constexpr std::uint64_t repeatDelayMs = pacing::repeatDelayMs;
-constexpr std::uint64_t repeatIntervalMs = pacing::repeatIntervalMs;
 // The stick counts as pushed past half way, and as let go under a third
 // (so a stick held near the line does not chatter).
 constexpr int stickPushed = 16384, stickReleased = 10923;
@@ -22,11 +19,14 @@ KeyValue keyOf(int source) { return KeyValue::scan(source % 2 == 0 ? scanCode::l
 
 SdlGamepads::~SdlGamepads() { close(); }
 
-const std::vector<SdlGamepads::CommandKey>& SdlGamepads::commandKeys() {
-    static const std::vector<CommandKey> keys = {
-        {'e', "Enter"}, {'c', "Climb"}, {'d', "Descend"}, {'t', "Talk"},   {'s', "Search"}, {'i', "Inventory"},
-        {'u', "Use"},   {'1', "Load"},  {'2', "Save"},    {'a', "Attack"}, {'f', "Flee"},   {'w', "Weapon"},
-    };
+const std::vector<CommandKey>& SdlGamepads::commandKeys() {
+    static const std::vector<CommandKey> keys = [] {
+        std::vector<CommandKey> once;
+        for (const CommandKey& c : rozed::commandKeys)
+            if (std::none_of(once.begin(), once.end(), [&](const CommandKey& o) { return o.key == c.key; }))
+                once.push_back(c);
+        return once;
+    }();
     return keys;
 }
 
@@ -70,7 +70,7 @@ void SdlGamepads::set(Source source, bool on, const std::function<void(KeyValue)
     on_[source] = on;
     if (on) {
         held_ = source;
-        nextRepeatMs_ = SDL_GetTicks64() + repeatDelayMs;
+        nextRepeatMs_ = SDL_GetTicks64() + pacing::repeatDelayMs;
         press(keyOf(source));
         return;
     }
@@ -127,7 +127,7 @@ bool SdlGamepads::handle(const SDL_Event& e, const std::function<void(KeyValue)>
 
 std::optional<KeyValue> SdlGamepads::dueRepeat(std::uint64_t nowMs) {
     if (!held_ || nowMs < nextRepeatMs_) return std::nullopt;
-    nextRepeatMs_ = nowMs + repeatIntervalMs;
+    nextRepeatMs_ = nowMs + pacing::repeatIntervalMs;
     return keyOf(*held_);
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "commandKeys.h"
 #include "machine/key.h"
 
 namespace rozed {
@@ -44,11 +45,8 @@ public:
     // Milliseconds from `nowMs` to the end of a passing banner, -1 when none passes.
     int msToBannerEnd(std::uint64_t nowMs) const;
 
-    // The keys Start and the shoulder buttons choose from, in their order.
-    struct CommandKey {
-        char key;
-        const char* word;
-    };
+    // The keys Start and the shoulder buttons choose from, in their order:
+    // each command key once (Talk is one key in play and in a fight).
     static const std::vector<CommandKey>& commandKeys();
 
 private:

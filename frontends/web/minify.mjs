@@ -8,7 +8,8 @@
 //                                     all but Module, which the page shares with it
 //   node minify.mjs style IN OUT      a style sheet
 import { readFileSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+
+import { buildTool } from './buildTool.mjs';
 
 const [kind, input, output] = process.argv.slice(2);
 if (!['script', 'game', 'style'].includes(kind) || !input || !output) {
@@ -29,13 +30,7 @@ function minifyStyle(css) {
 }
 
 async function minifyScript(js, topLevel) {
-  let terser;
-  try {
-    terser = createRequire(import.meta.url)('terser');
-  } catch (e) {
-    console.error(`minify.mjs: terser is missing: run "npm ci" in ${new URL('.', import.meta.url).pathname}`);
-    process.exit(1);
-  }
+  const terser = buildTool('terser', 'minify.mjs');
   const result = await terser.minify(js, {
     compress: { passes: 2 },
     mangle: topLevel ? { toplevel: true, reserved: ['Module'] } : true,

@@ -11,21 +11,16 @@
 //   node singleFile.mjs DIR [PAGE]   (DIR holds rozed.js, .wasm, .data; PAGE, else
 //                                   DIR/index.html, is the page that loads rozed.js)
 import { readFileSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
+
+import { buildTool } from './buildTool.mjs';
 
 const dir = process.argv[2];
 if (!dir) {
   console.error('usage: node singleFile.mjs DIR [PAGE]');
   process.exit(2);
 }
-let zopfli;
-try {
-  zopfli = createRequire(import.meta.url)('@gfx/zopfli');
-} catch (e) {
-  console.error(`singleFile.mjs: zopfli is missing: run "npm ci" in ${new URL('.', import.meta.url).pathname}`);
-  process.exit(1);
-}
+const zopfli = buildTool('@gfx/zopfli', 'singleFile.mjs');
 const read = (name) => readFileSync(join(dir, name));
 const packed = async (name) => Buffer.from(await zopfli.gzipAsync(read(name), { numiterations: 15 })).toString('base64');
 const [wasmPacked, dataPacked] = await Promise.all([packed('rozed.wasm'), packed('rozed.data')]);

@@ -23,19 +23,11 @@
     { value: space, key: 'Space', word: '', name: 'Space', group: 'main', pad: 'A',
       help: 'go on where the game asks for the space bar (a tap on the picture is Space too)' },
     { value: enter, key: 'Enter', word: '', name: 'Enter', group: 'main', pad: 'B', help: 'end a name, a number or an answer' },
-    { value: char('e'), key: 'E', word: 'Enter', group: 'command', help: 'enter or leave a building through its door' },
-    { value: char('c'), key: 'C', word: 'Climb', group: 'command', help: 'climb stairs' },
-    { value: char('d'), key: 'D', word: 'Descend', group: 'command', help: 'descend stairs' },
-    { value: char('t'), key: 'T', word: 'Talk', group: 'command', help: 'talk' },
-    { value: char('s'), key: 'S', word: 'Search', group: 'command', help: 'search where you stand' },
-    { value: char('i'), key: 'I', word: 'Inventory', group: 'command', help: 'what you carry' },
-    { value: char('u'), key: 'U', word: 'Use', group: 'command', help: 'use an object' },
-    { value: char('1'), key: '1', word: 'Load', group: 'command', help: 'load a saved game' },
-    { value: char('2'), key: '2', word: 'Save', group: 'command', help: 'save the game (outdoors only)' },
-    { value: char('a'), key: 'A', word: 'Attack', group: 'fight', help: 'attack' },
-    { value: char('f'), key: 'F', word: 'Flee', group: 'fight', help: 'flee' },
-    { value: char('w'), key: 'W', word: 'Weapon', group: 'fight', help: 'choose a weapon' },
-    { value: char('t'), key: 'T', word: 'Talk', group: 'fight', help: 'talk to the monster' },
+    // The command keys, in play and in a fight: the table the desktop's
+    // controller offers too (frontends/common/commandKeys.h, in figures.js).
+    ...rozedFigures.commandKeys.map((c) => ({
+      value: char(c.key), key: c.key.toUpperCase(), word: c.word, group: c.group, help: c.help,
+    })),
   ];
   const groupNames = { walk: 'Walk', main: 'Go on', command: 'Commands', fight: 'In a fight' };
   // Keys of the page itself, not the game's: the Keys panel lists them too.
