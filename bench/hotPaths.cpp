@@ -16,7 +16,7 @@ namespace {
 // Polls find no key: an endless run of idle polls.
 class IdleHost : public HeadlessHost {
 public:
-    std::optional<KeyValue> nextKey(const Screen&) override { return std::nullopt; }
+    std::optional<KeyValue> nextKey(const Screen&, WaitKind) override { return KeyValue{}; }
 };
 
 void fillScene(Machine& m) {
@@ -68,7 +68,10 @@ void keyWaitPollWithNoKey(benchmark::State& state) {
     m.captureRect(148, 41, 173, 82, buffer);
     for (auto _ : state) {
         m.putImage(148, 110, buffer, PutMode::copy);
-        benchmark::DoNotOptimize(m.readKey());
+        // The game suspends at the read and its host resumes it with no key.
+        Task<KeyValue> poll = [](Machine& machine) -> Task<KeyValue> { co_return co_await machine.readKey(); }(m);
+        runTask(m, host, poll);
+        benchmark::DoNotOptimize(poll.result());
     }
 }
 BENCHMARK(keyWaitPollWithNoKey);
@@ -94,7 +97,7 @@ void titleSequence(benchmark::State& state) {
         m.setFilePlaces({ROZED_DATA_DIR, ROZED_DATA_DIR});
         m.fixRandomSeed(1);
         auto game = std::make_unique<Game>(m);
-        if (const PlayEnd end = playToEnd(*game, {programStart}); end.failure) {
+        if (const PlayEnd end = playToEnd(*game, {programStart}, host); end.failure) {
             state.SkipWithError(end.failure->c_str());
             break;
         }

@@ -459,7 +459,7 @@ TEST(Encounters, OneCheckInFortyFourAndTheKindsTwoTwoTwoOne) {
     for (int i = 0; i < checks; ++i) {
         g->s.playerX = 150;
         g->s.walkDir = 1 + i % 2;
-        if (encounterCheck(*g)) {
+        if (finish(m, host, encounterCheck(*g))) {
             ++encounters;
             ++kinds[static_cast<std::size_t>((g->s.encounterRoll - 1) / 2)];
             EXPECT_NE(g->s.encounterRoll, 0);
@@ -494,7 +494,7 @@ TEST(Encounters, WhereMonstersComeAndWhereTheyNeverDo) {
             g->s.placeKind = c.placeKind;
             g->s.walkDir = 2;
             g->s.objectSlots[11] = c.shroud ? objectTexts[10] : objectBlank(11);
-            if (encounterCheck(*g)) {
+            if (finish(m, host, encounterCheck(*g))) {
                 ++found;
                 if (c.where >= 110) {
                     EXPECT_EQ(g->s.monsterSpeech, "Goodbye intruder.");

@@ -192,9 +192,9 @@ TEST(Recorder, TheWrapperPassesEveryKeyThroughAndTakesTheSeedFromTheClock) {
     RecordingHost host(inner, recorder);
     const double t = host.timeOfDay();
     Screen screen;
-    EXPECT_EQ(host.nextKey(screen), KeyValue::character('x'));
-    EXPECT_EQ(host.nextKey(screen), std::nullopt);
-    EXPECT_THROW(host.nextKey(screen), StopRequest);
+    EXPECT_EQ(host.nextKey(screen, WaitKind::key), KeyValue::character('x'));
+    EXPECT_EQ(host.nextKey(screen, WaitKind::key), KeyValue{});    // an idle poll
+    EXPECT_EQ(host.nextKey(screen, WaitKind::key), std::nullopt);  // the script is used up: the game stops
     ASSERT_EQ(recorder.finish(), "");
     std::ifstream in(file);
     std::ostringstream text;

@@ -7,6 +7,7 @@
 
 #include "headlessHost.h"
 #include "machine/machine.h"
+#include "scenario.h"
 
 namespace rozed {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(Printing, LineInputEditsTrimsAndEchoesTheAnswerInTheTranscript) {
                   KeyValue::character('\b'), KeyValue::scan(scanCode::left), KeyValue::character('o'),
                   KeyValue::character('"'), KeyValue::character('b'), KeyValue::character(' '),
                   KeyValue::character('\r')});
-    EXPECT_EQ(m.inputLine("What is your name>"), "Bob");
+    EXPECT_EQ(finish(m, host, m.inputLine("What is your name>")), "Bob");
     EXPECT_EQ(transcript, "What is your name> Bob \n");
     EXPECT_EQ(row(1), "What is your name> Bob");
     EXPECT_EQ(m.cursorRow(), 2);
@@ -188,7 +189,7 @@ TEST_F(Printing, BackspaceAtTheEndOfTheBottomRowNeverScrolls) {
     m.moveCursor(24, 1);
     m.printText("kept", false);
     m.moveCursor(25, 1);
-    EXPECT_EQ(m.inputLine(">"), std::string("a").append(36, 'b').append("c"));
+    EXPECT_EQ(finish(m, host, m.inputLine(">")), std::string("a").append(36, 'b').append("c"));
     // The Enter scrolls once, as ending a line does; the backspaces did not.
     EXPECT_EQ(row(23), "kept");
     EXPECT_EQ(row(24), ">a" + std::string(36, 'b') + "c");

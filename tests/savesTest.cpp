@@ -387,3 +387,38 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
 
 }  // namespace
 }  // namespace rozed
+
+namespace rozed {
+namespace {
+
+// A save is "saved..." only once its host has made it last where it keeps
+// the saves (the browser's storage); a host that cannot makes it a failure.
+TEST(Saves, ASaveIsSavedOnlyOnceItsHostHasKeptIt) {
+    for (const bool keeps : {true, false}) {
+        struct KeepingHost : HeadlessHost {
+            bool keeps = true;
+            int asked = 0;
+            bool savesWritten() override {
+                ++asked;
+                return keeps;
+            }
+        } host;
+        host.keeps = keeps;
+        host.addKeys(parseKeyScript("{space} 3 Hero {enter} 2 7 {enter} no {enter}").keys);
+        const DataCopy dir;
+        Machine m{host};
+        std::string transcript;
+        m.setTranscript(&transcript);
+        m.setFilePlaces({dir.path(), dir.path()});
+        Game g{m};
+        EXPECT_TRUE(playToEnd(g, {programStart}, host).stopped);
+        SCOPED_TRACE(keeps ? "kept" : "not kept");
+        EXPECT_EQ(host.asked, 1);
+        EXPECT_EQ(transcript.find("saved...") != std::string::npos, keeps);
+        EXPECT_EQ(transcript.find("save failed...") != std::string::npos, !keeps);
+        EXPECT_EQ(transcript.find("Quit [yes/no] >") != std::string::npos, keeps);
+    }
+}
+
+}  // namespace
+}  // namespace rozed

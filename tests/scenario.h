@@ -4,6 +4,7 @@
 // then the screen, the transcript, the state and the sound log out.
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "game/game.h"
@@ -34,6 +35,13 @@ private:
     std::filesystem::path dir_;
 };
 
+// Runs one routine of the game to its end, its waits answered by `host`.
+template <class T>
+T finish(Machine& m, BlockingHost& host, Task<T> task) {
+    if (!runTask(m, host, task)) throw std::runtime_error("the routine waited for a key it was not given");
+    return task.result();
+}
+
 struct Scenario {
     HeadlessHost host;
     Machine m{host};
@@ -55,7 +63,7 @@ struct Scenario {
         if (!keys.error.empty()) throw std::runtime_error(keys.error);
         host.addKeys(keys.keys);
         m.setFilePlaces({dir, dir});
-        const PlayEnd end = playToEnd(*game, first);
+        const PlayEnd end = playToEnd(*game, first, host);
         ended = end.ended();
         if (end.failure) failure = *end.failure;
         return *this;

@@ -71,7 +71,8 @@ void countHoles(Game& g, Pic p, int x, int y) {
 // the lake so that every picture of every row is drawn. (Indoors the stairs
 // stand in cellars whose walls differ from cellar to cellar, so no one
 // picture could carry them all.)
-std::map<std::string, int> holesInEveryOutdoorPlace(Game& g) {
+std::map<std::string, int> holesInEveryOutdoorPlace(Session& run) {
+    Game& g = run.game();
     std::map<std::string, int> holes;
     holesFound = &holes;
     copiesSeen = 0;
@@ -81,7 +82,7 @@ std::map<std::string, int> holesInEveryOutdoorPlace(Game& g) {
         if (where % placeStep != 0) continue;
         g.s.location = where;
         g.s.boatSide = boatAcross;
-        EXPECT_EQ(drawPlace(g), Next{statusPanel}) << placeText(where);
+        EXPECT_EQ(run.finish(drawPlace(g)), Next{statusPanel}) << placeText(where);
         drawFinishingLayer(g);
     }
     g.beforeScenePicture = nullptr;
@@ -92,7 +93,7 @@ std::map<std::string, int> holesInEveryOutdoorPlace(Game& g) {
 
 TEST(Scenery, CopyModePicturesCutNoHolesInWhatStandsBehindThem) {
     const auto run = standAt(19, 100);
-    const std::map<std::string, int> holes = holesInEveryOutdoorPlace(run->game());
+    const std::map<std::string, int> holes = holesInEveryOutdoorPlace(*run);
     for (const auto& [where, count] : holes) ADD_FAILURE() << where << ": " << count << " pixels";
 }
 

@@ -172,7 +172,7 @@ TEST(Walls, EachRuleHoldsThePlayerWhereItSays) {
         for (const PlaceItem& item : row->items)
             if (item.room) s.placeKind = item.room;
         s.playerX = c.before;
-        applyWalls(run->game());
+        run->finish(applyWalls(run->game()));
         EXPECT_EQ(s.playerX, c.after) << "place " << c.where << " from " << c.before;
     }
 }
@@ -312,7 +312,7 @@ TEST(Doors, TheDoorTableWithItsOpenBoundsTheExactDoorAndTheLockedOne) {
         GameState& s = run->s();
         s.location = place(c.from);
         s.playerX = c.x;
-        const Next next = enterDoor(run->game());
+        const Next next = run->finish(enterDoor(run->game()));
         SCOPED_TRACE("from " + placeText(place(c.from)) + " at " + std::to_string(c.x));
         if (c.to == 0) {
             EXPECT_EQ(next, mainLoop);
@@ -329,9 +329,9 @@ TEST(Doors, TheDoorTableWithItsOpenBoundsTheExactDoorAndTheLockedOne) {
     s.location = place(36);
     s.playerX = 185;
     s.objectSlots[10] = "10>Shadow Key";  // without its trailing blanks it is not the key
-    EXPECT_EQ(enterDoor(run->game()), mainLoop);
+    EXPECT_EQ(run->finish(enterDoor(run->game())), mainLoop);
     s.objectSlots[10] = objectTexts[9];
-    EXPECT_EQ(enterDoor(run->game()), Next{drawPlace});
+    EXPECT_EQ(run->finish(enterDoor(run->game())), Next{drawPlace});
     EXPECT_EQ(s.location, place(27.5));
     EXPECT_EQ(s.playerX, 107);
 }

@@ -159,9 +159,10 @@ ErrorMessage KeyRecorder::finish() {
     return {};
 }
 
-std::optional<KeyValue> RecordingHost::nextKey(const Screen& screen) {
-    std::optional<KeyValue> key = inner_.nextKey(screen);
-    recorder_.key(key);
+std::optional<KeyValue> RecordingHost::nextKey(const Screen& screen, WaitKind kind) {
+    const std::optional<KeyValue> key = inner_.nextKey(screen, kind);
+    if (!key) return key;  // the game stops: no key was read
+    recorder_.key(key->empty() ? std::nullopt : key);
     return key;
 }
 

@@ -64,22 +64,22 @@ private:
 // an empty string, else a message naming what is missing or different.
 ErrorMessage checkSavedGames(const std::vector<SavedGameNeed>& needs, const std::filesystem::path& savesDir);
 
-class RecordingHost : public Host {
+class RecordingHost : public BlockingHost {
 public:
-    RecordingHost(Host& inner, KeyRecorder& recorder) : inner_(inner), recorder_(recorder) {}
+    RecordingHost(BlockingHost& inner, KeyRecorder& recorder) : inner_(inner), recorder_(recorder) {}
 
-    std::optional<KeyValue> nextKey(const Screen& screen) override;
-    void sound(const Screen& screen, double hz, double seconds, double silenceAfter) override {
-        inner_.sound(screen, hz, seconds, silenceAfter);
+    std::optional<KeyValue> nextKey(const Screen& screen, WaitKind kind) override;
+    bool sound(const Screen& screen, double hz, double seconds, double silenceAfter) override {
+        return inner_.sound(screen, hz, seconds, silenceAfter);
     }
-    void pause(const Screen& screen, double seconds) override { inner_.pause(screen, seconds); }
-    void frame(const Screen& screen) override { inner_.frame(screen); }
+    bool pause(const Screen& screen, double seconds) override { return inner_.pause(screen, seconds); }
+    bool frame(const Screen& screen) override { return inner_.frame(screen); }
     double timeOfDay() override;
     bool savesWritten() override { return inner_.savesWritten(); }
     void savedGameRead(std::string_view stem, std::string_view savBytes, std::string_view objBytes) override;
 
 private:
-    Host& inner_;
+    BlockingHost& inner_;
     KeyRecorder& recorder_;
 };
 

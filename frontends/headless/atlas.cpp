@@ -27,12 +27,12 @@ struct PlaceShot {
     std::vector<Rgb> pixels;  // 320 x 200
 };
 
-bool shootPlace(Game& g, int location, PlaceShot& shot) {
+bool shootPlace(Game& g, BlockingHost& host, int location, PlaceShot& shot) {
     g.s.startValues();
     g.s.playerName = "Atlas";
     g.s.location = location;
     g.s.entrySide = EntrySide::left;
-    if (const PlayEnd end = playToEnd(g, {drawPlace}); end.failure) {
+    if (const PlayEnd end = playToEnd(g, {drawPlace}, host); end.failure) {
         std::cerr << "rozed-headless: place " << placeText(location) << ": " << *end.failure << "\n";
         return false;
     }
@@ -170,7 +170,7 @@ bool peopleSheet(const std::string& outDir, const std::vector<PlaceShot>& shots)
 
 }  // namespace
 
-int writeAtlas(Game& g, const std::string& outDir, const fs::path& dataDir) {
+int writeAtlas(Game& g, BlockingHost& host, const std::string& outDir, const fs::path& dataDir) {
     std::error_code ec;
     fs::create_directories(outDir, ec);
     try {
@@ -187,7 +187,7 @@ int writeAtlas(Game& g, const std::string& outDir, const fs::path& dataDir) {
         for (std::int16_t p : row.places) {
             if (p == 0) break;
             PlaceShot shot;
-            if (!shootPlace(g, p, shot)) {
+            if (!shootPlace(g, host, p, shot)) {
                 ++failures;
                 continue;
             }

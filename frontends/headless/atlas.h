@@ -12,6 +12,6 @@ namespace rozed {
 
 // Every place, and the contact sheets, into `outDir`; the game's pictures
 // are those of `dataDir`, where `g`'s machine finds its files too.
-int writeAtlas(Game& g, const std::string& outDir, const std::filesystem::path& dataDir);
+int writeAtlas(Game& g, BlockingHost& host, const std::string& outDir, const std::filesystem::path& dataDir);
 
 }  // namespace rozed

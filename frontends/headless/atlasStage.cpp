@@ -33,7 +33,14 @@ struct Stage {
     }
     // Runs from `first` until the game reads a key it has not been given.
     void run(Next first) {
-        if (const PlayEnd end = playToEnd(g, first); end.failure) throw MachineFailure(*end.failure);
+        if (const PlayEnd end = playToEnd(g, first, host); end.failure) throw MachineFailure(*end.failure);
+    }
+    // Runs one routine of the game to its end, its tones on the virtual
+    // clock; one that waits for a key it has not been given fails.
+    template <class T>
+    T finish(Task<T> task) {
+        if (!runTask(m, host, task)) throw MachineFailure("the atlas: a routine waited for a key");
+        return task.result();
     }
     std::vector<Rgb> shot() const {
         std::vector<Rgb> pixels;
@@ -70,7 +77,7 @@ std::optional<std::uint64_t> seedMeeting(std::string_view speech, const std::fil
         s.walkDir = walkedRight;
         probe.m.fixRandomSeed(seed);
         probe.m.seedRandomFromClock();
-        if (encounterCheck(probe.g) && s.monsterSpeech == speech) return seed;
+        if (probe.finish(encounterCheck(probe.g)) && s.monsterSpeech == speech) return seed;
     }
     return std::nullopt;
 }
@@ -98,7 +105,7 @@ bool stageFight(const MonsterKind& monster, std::uint64_t seed, const FightCase&
     if (c.walking) {
         // The check comes in the key wait after the fourth step of a walk.
         st.arrive(fightPlace, fightX - 3 * direction);
-        walkStep(st.g, direction, 4);
+        st.finish(walkStep(st.g, direction, 4));
     } else {
         st.arrive(fightPlace, fightX);
     }
@@ -110,7 +117,7 @@ bool stageFight(const MonsterKind& monster, std::uint64_t seed, const FightCase&
     }
     st.m.fixRandomSeed(seed);
     st.m.seedRandomFromClock();
-    const std::optional<Next> fight = encounterCheck(st.g);
+    const std::optional<Next> fight = st.finish(encounterCheck(st.g));
     if (!fight || s.monsterSpeech != monster.speech) return false;
     st.run(*fight);
     shot = st.shot();

@@ -8,17 +8,14 @@
 
 namespace rozed {
 
-std::optional<KeyValue> HeadlessHost::nextKey(const Screen&) {
-    // The run stops when the game reads the keyboard and the script is used up.
-    if (next_ >= keys_.size()) throw StopRequest{};
-    const KeyValue key = keys_[next_++];
-    if (key.empty()) return std::nullopt;
-    return key;
+std::optional<KeyValue> HeadlessHost::nextKey(const Screen&, WaitKind) {
+    if (next_ >= keys_.size()) return std::nullopt;
+    return keys_[next_++];
 }
 
-void HeadlessHost::sound(const Screen&, double hz, double seconds, double silenceAfter) {
+bool HeadlessHost::sound(const Screen&, double hz, double seconds, double silenceAfter) {
     clock_ += seconds + silenceAfter;
-    if (!keepSoundLog_) return;
+    if (!keepSoundLog_) return true;
     char line[80];
     if (hz > 0) {
         // Hertz to the hundredth, without trailing zeros: 39, 261.63.
@@ -32,6 +29,7 @@ void HeadlessHost::sound(const Screen&, double hz, double seconds, double silenc
         std::snprintf(line, sizeof line, "rest %.6g\n", seconds);
     }
     soundLog_ += line;
+    return true;
 }
 
 double HeadlessHost::timeOfDay() {

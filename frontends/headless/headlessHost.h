@@ -10,13 +10,17 @@
 
 namespace rozed {
 
-class HeadlessHost : public Host {
+class HeadlessHost : public BlockingHost {
 public:
     explicit HeadlessHost(std::vector<KeyValue> keys = {}) : keys_(std::move(keys)) {}
 
-    std::optional<KeyValue> nextKey(const Screen&) override;
-    void sound(const Screen&, double hz, double seconds, double silenceAfter) override;
-    void pause(const Screen&, double seconds) override { clock_ += seconds; }
+    // The script's next key; the game stops when it reads a key and the script is used up.
+    std::optional<KeyValue> nextKey(const Screen&, WaitKind) override;
+    bool sound(const Screen&, double hz, double seconds, double silenceAfter) override;
+    bool pause(const Screen&, double seconds) override {
+        clock_ += seconds;
+        return true;
+    }
     double timeOfDay() override;
 
     void addKeys(const std::vector<KeyValue>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }

@@ -183,17 +183,21 @@ int main(int argc, char** argv) {
         if (seed) recorder.seed(*seed);
         if (line.has("record-saved-games")) recorder.nameSavedGames();
     }
-    Machine machine(recordFile.empty() ? static_cast<Host&>(headless) : recording);
+    BlockingHost& host = recordFile.empty() ? static_cast<BlockingHost&>(headless) : recording;
+    // Formatting every note costs a walk a sixth of its time: only when asked.
+    headless.keepSoundLog(!sound.empty());
+    Machine machine(host);
     if (seed) machine.fixRandomSeed(*seed);
     machine.setFilePlaces({data, saves.empty() ? fs::path(data) : fs::path(saves)});
     std::string transcript;
     machine.setTranscript(&transcript);
     auto game = std::make_unique<Game>(machine);
 
-    if (!atlas.empty()) return writeAtlas(*game, atlas, data);
+    if (!atlas.empty()) return writeAtlas(*game, host, atlas, data);
 
     int status = 0;
-    if (const PlayEnd end = playToEnd(*game, {programStart}); end.failure) status = complain(program, *end.failure);
+    if (const PlayEnd end = playToEnd(*game, {programStart}, host); end.failure)
+        status = complain(program, *end.failure);
 
     // Every output is written that can be; each that cannot is named.
     bool written = true;

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// A game played one key at a time by a program, in one of two ways:
-// - pressed from outside: the game runs on a thread of its own and waits at
-//   every key read until the player program presses the next key; between
-//   keys the player may read the screen and the state, which the game does
-//   not touch while it waits (for tests);
-// - chosen inside: the game runs on the caller's thread and asks a chooser
-//   for each key from within its own key read, with no hand-over between
-//   threads (for the autoplayer).
-#include <condition_variable>
+// A game played one key at a time by a program (the tests, the
+// autoplayer): the game runs to a key wait and suspends there; the player
+// program reads the screen and the state, presses the next key, and the
+// game runs on to its next key wait. Tones, pauses and frames pass on the
+// virtual clock meanwhile. All on the caller's thread.
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <mutex>
+#include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "game/game.h"
 #include "headlessHost.h"
@@ -24,24 +18,29 @@ namespace rozed {
 class Session {
 public:
     // Starts the game at `first` with its files in `dir` (its data, and its
-    // saved games), and returns when it first reads a key or ends.
+    // saved games), and returns when it first waits for a key or ends.
+    // `prepare` runs first, on the fresh game (it may load pictures, as the game does).
     Session(const std::filesystem::path& dir, std::uint64_t seed, Next first = {programStart},
             void (*prepare)(Game&) = nullptr);
-    // The game asks `choose` for every key it reads; nothing from it stops
-    // the game. Nothing runs until play().
-    using Chooser = std::function<std::optional<KeyValue>()>;
-    Session(const std::filesystem::path& dir, std::uint64_t seed, Chooser choose);
-    // Plays from `first` on this thread until the chooser stops the game or it ends.
-    void play(Next first = {programStart});
-    ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Hands the game one key and returns when it asks for the next or ends.
+    // Hands the game one key (an empty one: a poll that finds none) and
+    // returns when it waits for the next or ends.
     void press(KeyValue key);
     void type(std::string_view text);  // one key per character
     bool ended() const { return ended_; }
     const std::string& failure() const { return failure_; }
+    // The key wait the game stands at (kind none once it has ended).
+    const Wait& wait() const { return machine_.wait(); }
+
+    // Runs one routine of the game on its own (the game's wait set aside),
+    // its waits on the virtual clock; throws if it waits for a key.
+    template <class T>
+    T finish(Task<T> task) {
+        if (!runTask(machine_, host_, task)) throw std::runtime_error("the routine waited for a key");
+        return task.result();
+    }
 
     Game& game() { return *game_; }
     GameState& s() { return game_->s; }
@@ -52,27 +51,16 @@ public:
     bool screenShows(std::string_view text) const;
 
 private:
-    void run(Next first, void (*prepare)(Game&));
-    void waitForGame(std::unique_lock<std::mutex>& lock);
+    void runToKeyWait();
 
     std::filesystem::path dir_;
-    std::unique_ptr<class SessionHost> hostImpl_;
-    HeadlessHost& host_;
+    HeadlessHost host_;
     Machine machine_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<GameRun> run_;
     std::string transcript_;
     std::string failure_;
     bool ended_ = false;
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool gameWaiting_ = false;  // the game is blocked in a key read
-    bool keyReady_ = false;
-    bool stopping_ = false;
-    KeyValue next_;
-    std::thread thread_;
-    Chooser choose_;
-    friend class SessionHost;
 };
 
 }  // namespace rozed

@@ -116,18 +116,16 @@ void showFailure(Machine& m, const std::string& message) {
     m.printText(message, true);
     m.printText("", true);
     m.printText("Press a key to leave.", false);
-    m.waitKey();
 }
 
-int play(Machine& machine) {
+int play(Machine& machine, BlockingHost& host) {
     auto game = std::make_unique<Game>(machine);
-    const PlayEnd end = playToEnd(*game, {programStart});
+    const PlayEnd end = playToEnd(*game, {programStart}, host);
     if (!end.failure) return 0;
     complain("rozed", *end.failure);
-    try {
-        showFailure(machine, *end.failure);
-    } catch (const StopRequest&) {
-    }
+    showFailure(machine, *end.failure);
+    Task<KeyValue> leave = machine.waitKey();
+    (void)runTask(machine, host, leave);
     return 1;
 }
 
@@ -178,9 +176,10 @@ int main(int argc, char** argv) {
         recorder.nameSavedGames();
     }
     RecordingHost recording(host, recorder);
-    Machine machine(line.has("record") ? static_cast<Host&>(recording) : host);
+    BlockingHost& answering = line.has("record") ? static_cast<BlockingHost&>(recording) : host;
+    Machine machine(answering);
     machine.setFilePlaces({data, saves});
-    int status = play(machine);
+    int status = play(machine, answering);
     host.keepSettings();
     if (const ErrorMessage error = recorder.finish(); !error.empty()) status = complain("rozed", error);
     return status;

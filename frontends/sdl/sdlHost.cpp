@@ -129,7 +129,6 @@ void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
             // Keys pressed before the close (the Enter of a save) are the
             // player's last wishes: they are handed over first.
             closeRequested_ = true;
-            if (keys_.empty()) throw StopRequest{};
             break;
         case SDL_WINDOWEVENT:
             presenter_.markWindowChanged();
@@ -192,7 +191,7 @@ void SdlHost::pumpEvents(const Screen& screen, int waitMs) {
         if (const auto repeat = gamepads_.dueRepeat(SDL_GetTicks64())) queueKey(*repeat);
 }
 
-std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
+std::optional<KeyValue> SdlHost::nextKey(const Screen& screen, WaitKind) {
     pumpEvents(screen, 0);
     if (keys_.empty()) {
         if (!presenter_.showing(screen)) {
@@ -212,8 +211,8 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
         pumpEvents(screen, waitMs);
         if (presenter_.needsRepaint()) presentIfChanged(screen);
     }
-    if (keys_.empty() && closeRequested_) throw StopRequest{};
-    if (keys_.empty()) return std::nullopt;
+    if (closing()) return std::nullopt;
+    if (keys_.empty()) return KeyValue{};
     unchangedPolls_ = 0;
     const KeyValue key = keys_.front();
     keys_.pop_front();
@@ -222,8 +221,9 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen) {
 
 // Waits to the moment `end`, showing the window again if it needs it: one
 // sleep on the event queue, more only when events come meanwhile.
-void SdlHost::waitUntil(const Screen& screen, Clock::time_point end) {
+bool SdlHost::waitUntil(const Screen& screen, Clock::time_point end) {
     for (;;) {
+        if (closing()) return false;
         const double left = std::chrono::duration<double>(end - Clock::now()).count();
         if (left <= 0) break;
         if (left < 0.001) {
@@ -233,30 +233,28 @@ void SdlHost::waitUntil(const Screen& screen, Clock::time_point end) {
         pumpEvents(screen, static_cast<int>(left * 1000));
         if (presenter_.needsRepaint()) presentIfChanged(screen);
     }
+    return !closing();
 }
 
 // Each wait runs from the moment the game asked for it, so a present made
 // on its way is part of its length rather than added to it.
-void SdlHost::sound(const Screen& screen, double hz, double seconds, double silenceAfter) {
+bool SdlHost::sound(const Screen& screen, double hz, double seconds, double silenceAfter) {
     const auto start = Clock::now();
     presentIfChanged(screen);
-    if (muted_ || !speakerReady()) {
-        waitUntil(screen, after(start, seconds + silenceAfter));
-        return;
-    }
-    waitUntil(screen, speaker_.queue(hz, seconds, silenceAfter));
+    if (muted_ || !speakerReady()) return waitUntil(screen, after(start, seconds + silenceAfter));
+    return waitUntil(screen, speaker_.queue(hz, seconds, silenceAfter));
 }
 
-void SdlHost::pause(const Screen& screen, double seconds) {
+bool SdlHost::pause(const Screen& screen, double seconds) {
     const auto start = Clock::now();
     presentIfChanged(screen);
-    waitUntil(screen, after(start, seconds));
+    return waitUntil(screen, after(start, seconds));
 }
 
-void SdlHost::frame(const Screen& screen) {
+bool SdlHost::frame(const Screen& screen) {
     const auto start = Clock::now();
     presentIfChanged(screen);
-    waitUntil(screen, after(start, frameSeconds));
+    return waitUntil(screen, after(start, frameSeconds));
 }
 
 double SdlHost::timeOfDay() {

@@ -2,8 +2,11 @@
 #pragma once
 // The desktop host: an SDL window showing the 320 x 200 screen at 4:3, a
 // square-wave speaker through SDL audio, and the keyboard translated once
-// into the game's key values. When the game polls and finds no key it shows
-// the screen and sleeps on the event queue.
+// into the game's key values. Its event loop answers the game's waits: when
+// the game polls and finds no key it shows the screen and sleeps on the
+// event queue; a timed wait sleeps there until its time is up. Closing the
+// window stops the game at once, wherever it waits, once the keys pressed
+// before the close have been read.
 #include <SDL.h>
 
 #include <chrono>
@@ -20,7 +23,7 @@
 
 namespace rozed {
 
-class SdlHost : public Host {
+class SdlHost : public BlockingHost {
 public:
     SdlHost();
     ~SdlHost() override;
@@ -39,10 +42,10 @@ public:
     // Remembers the window's size, if it changed, for the next start.
     void keepSettings();
 
-    std::optional<KeyValue> nextKey(const Screen& screen) override;
-    void sound(const Screen& screen, double hz, double seconds, double silenceAfter) override;
-    void pause(const Screen& screen, double seconds) override;
-    void frame(const Screen& screen) override;
+    std::optional<KeyValue> nextKey(const Screen& screen, WaitKind kind) override;
+    bool sound(const Screen& screen, double hz, double seconds, double silenceAfter) override;
+    bool pause(const Screen& screen, double seconds) override;
+    bool frame(const Screen& screen) override;
     double timeOfDay() override;
 
     // Presents unless the window already shows this screen.
@@ -53,7 +56,9 @@ private:
     void handle(const SDL_Event& e, const Screen& screen);
     void queueKey(KeyValue key);
     void screenshot(const Screen& screen);
-    void waitUntil(const Screen& screen, std::chrono::steady_clock::time_point end);
+    // False when the window was closed meanwhile with no key left to read.
+    bool waitUntil(const Screen& screen, std::chrono::steady_clock::time_point end);
+    bool closing() const { return closeRequested_ && keys_.empty(); }
     ErrorMessage openVideo();
     bool initAudioQuietly();
     bool speakerReady();

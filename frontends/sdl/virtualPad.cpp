@@ -35,7 +35,7 @@ VirtualPadWindow::~VirtualPadWindow() {
 
 const std::string& VirtualPadWindow::failure() const { return parts_->failure; }
 
-Host& VirtualPadWindow::host() { return parts_->host; }
+BlockingHost& VirtualPadWindow::host() { return parts_->host; }
 
 void VirtualPadWindow::set(Control control, bool down) {
     SDL_GameControllerButton button = SDL_CONTROLLER_BUTTON_A;

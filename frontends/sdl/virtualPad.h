@@ -21,7 +21,7 @@ public:
 
     // Empty when the window and the controller are there, else why not.
     const std::string& failure() const;
-    Host& host();
+    BlockingHost& host();
     void set(Control control, bool down);
     void stickX(double x);  // the left stick, -1 (left) to 1 (right)
 

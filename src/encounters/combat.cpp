@@ -29,85 +29,85 @@ constexpr int fleeMargin = 7;  // a flee roll below this gets away
 
 enum class Outcome { nextTurn, monsterStrikes, killed, fled };
 
-Outcome attack(Game& g) {
+Task<Outcome> attack(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
-    m.playTone(50, 4);
-    flashBackground(m, 1);
+    co_await m.playTone(50, 4);
+    co_await flashBackground(m, 1);
     // The blunderbuss was once meant to explode now and then; as the rules
     // stand it never does, and so it never does here.
     const int hit = s.weaponDamage + m.randomBelow(s.weaponSpread);
     s.monsterHealth -= hit;
     m.printText("You hit for ", false);
     m.printNumber(hit, true);
-    m.idlePause(3000);
-    if (s.monsterHealth < 0) return Outcome::killed;
+    co_await m.idlePause(3000);
+    if (s.monsterHealth < 0) co_return Outcome::killed;
     m.printText("Your aggressor is still at large.", true);
-    return Outcome::monsterStrikes;
+    co_return Outcome::monsterStrikes;
 }
 
-Outcome flee(Game& g) {
+Task<Outcome> flee(Game& g) {
     Machine& m = g.m;
     const int roll = m.randomBelow(5) + g.s.monsterStrength;
     if (roll < fleeMargin) {
         m.printText("", true);
         m.printText("You flee with your life.", true);
         m.printText("", true);
-        pressSpace(g);
-        return Outcome::fled;
+        co_await pressSpace(g);
+        co_return Outcome::fled;
     }
     m.printText("Your attempt fails.", true);
-    return Outcome::monsterStrikes;
+    co_return Outcome::monsterStrikes;
 }
 
-Outcome chooseWeapon(Game& g) {
+Task<Outcome> chooseWeapon(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     for (std::size_t k = 1; k <= 7; k += 2) {
         m.printText(s.weaponSlots[k] + "   " + s.weaponSlots[k + 1], k < 7);
     }
     for (;;) {
-        const KeyValue key = m.readKey();
+        const KeyValue key = co_await m.readKey(WaitKind::menu);
         for (std::size_t k = 1; k <= weapons.size(); ++k) {
             if (!key.isChar(weapons[k - 1].key) || !s.hasWeapon(k)) continue;
             s.weaponDamage = weapons[k - 1].damage;
             s.weaponSpread = weapons[k - 1].spread;
-            return Outcome::monsterStrikes;
+            co_return Outcome::monsterStrikes;
         }
     }
 }
 
-Outcome talk(Game& g) {
+Task<Outcome> talk(Game& g) {
     Machine& m = g.m;
     m.printText("", true);
     m.printText(g.s.monsterSpeech, true);
-    m.idlePause(4000);
+    co_await m.idlePause(4000);
     m.printText("", true);
     if (g.s.monsterStrength == 0) g.s.plague = hasPlague;  // the leper's gift
-    return Outcome::monsterStrikes;
+    co_return Outcome::monsterStrikes;
 }
 
-// Returns false when the blow leaves the player below zero.
-bool monsterStrikes(Game& g) {
+// Gives false when the blow leaves the player below zero.
+Task<bool> monsterStrikes(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
-    m.playTone(37, 7);
-    flashBackground(m, 4);
+    co_await m.playTone(37, 7);
+    co_await flashBackground(m, 4);
     int blow = m.randomBelow(3) + s.monsterStrength;
     if (s.armour == armourLeather) blow = 3;
     else if (s.armour == armourChainMail) blow = 1;
     addSaturating(s.health, -blow);
     m.printText("Your aggressor batters you for ", false);
     m.printNumber(blow, true);
-    return s.health >= 0;
+    co_return s.health >= 0;
 }
 
-void killed(Game& g) {
+Task<> killed(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.printText("Blood splatters your body as you make", true);
     m.printText("the final blow, killing it.", true);
-    m.playMusic("o3 l4 c c l2 a");
+    co_await m.playMusic("o3 l4 c c l2 a");
     s.entrySide = EntrySide::mid;
     const int found = m.randomBelow(40) + s.monsterStrength;
     m.printText("You find", false);
@@ -115,12 +115,12 @@ void killed(Game& g) {
     m.printText("Crown Gelds.", true);
     m.putImage(2, 90, s.fullImage, PutMode::invertedCopy);
     addSaturating(s.money, found);
-    pressSpace(g);
+    co_await pressSpace(g);
 }
 
 }  // namespace
 
-Next fightMonster(Game& g) {
+Task<Next> fightMonster(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.printText("", true);
@@ -132,21 +132,22 @@ Next fightMonster(Game& g) {
         m.printText("[A]ttack  [F]lee  [W]eapon  [T]alk", true);
         Outcome outcome = Outcome::nextTurn;
         while (outcome == Outcome::nextTurn) {
-            const KeyValue key = m.readKey();
-            if (key.isChar('A') || key.isChar('a')) outcome = attack(g);
-            else if (key.isChar('F') || key.isChar('f')) outcome = flee(g);
-            else if (key.isChar('W') || key.isChar('w')) outcome = chooseWeapon(g);
-            else if (key.isChar('T') || key.isChar('t')) outcome = talk(g);
+            const KeyValue key = co_await m.readKey(WaitKind::menu);
+            if (key.isChar('A') || key.isChar('a')) outcome = co_await attack(g);
+            else if (key.isChar('F') || key.isChar('f')) outcome = co_await flee(g);
+            else if (key.isChar('W') || key.isChar('w')) outcome = co_await chooseWeapon(g);
+            else if (key.isChar('T') || key.isChar('t')) outcome = co_await talk(g);
         }
         if (outcome == Outcome::killed) {
-            killed(g);
-            return {drawPlace};
+            co_await killed(g);
+            co_return Next{drawPlace};
         }
         if (outcome == Outcome::fled) {
             s.entrySide = EntrySide::mid;
-            return {drawPlace};
+            co_return Next{drawPlace};
         }
-        if (!monsterStrikes(g)) return {deathSequence};
+        const bool standing = co_await monsterStrikes(g);
+        if (!standing) co_return Next{deathSequence};
     }
 }
 

@@ -39,19 +39,19 @@ bool isSafePlace(int location) {
            std::find(safePlaces.begin(), safePlaces.end(), location / placeStep) != safePlaces.end();
 }
 
-std::optional<Next> encounterCheck(Game& g) {
+Task<std::optional<Next>> encounterCheck(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
-    if (s.playerX < 40 || s.playerX > 280) return std::nullopt;
-    if (s.placeKind >= 1 && s.placeKind < finalFoeRoom) return std::nullopt;  // in a building
-    if (isSafePlace(s.location)) return std::nullopt;
+    if (s.playerX < 40 || s.playerX > 280) co_return std::nullopt;
+    if (s.placeKind >= 1 && s.placeKind < finalFoeRoom) co_return std::nullopt;  // in a building
+    if (isSafePlace(s.location)) co_return std::nullopt;
     // The desert has no monsters. The Nether Realm has its guardian, whom
     // the Shroud of Damned keeps away.
     const bool nether = inNetherRealm(s.location);
-    if (s.location > place(97) && !nether) return std::nullopt;
-    if (nether && s.hasObject(11)) return std::nullopt;
+    if (s.location > place(97) && !nether) co_return std::nullopt;
+    if (nether && s.hasObject(11)) co_return std::nullopt;
     s.encounterRoll = m.randomBelow(chanceDraw);
-    if (s.encounterRoll != 1) return std::nullopt;
+    if (s.encounterRoll != 1) co_return std::nullopt;
     do {
         s.encounterRoll = m.randomBelow(kindDraw);
     } while (s.encounterRoll == 0);
@@ -70,9 +70,9 @@ std::optional<Next> encounterCheck(Game& g) {
     s.monsterStrength = monster.strength;
     s.monsterSpeech = monster.speech;
 
-    m.playTone(50, 7);
-    m.playTone(45, 14);
-    m.playTone(38, 24);
+    co_await m.playTone(50, 7);
+    co_await m.playTone(45, 14);
+    co_await m.playTone(38, 24);
     m.putImage(2, 90, s.fullImage, PutMode::copy);
     // Beside the player, on the side he came from. With no step taken yet (or
     // the spirit) no sprite is drawn; a walkDir left at walkedLeftFarOff draws whatever
@@ -85,7 +85,7 @@ std::optional<Next> encounterCheck(Game& g) {
         default: break;
     }
     if (x >= 0) m.putImage(x, 53, s.monsterImage, PutMode::orMode);
-    return Next{fightMonster};
+    co_return Next{fightMonster};
 }
 
 }  // namespace rozed

@@ -25,6 +25,6 @@ extern const MonsterKind netherSpirit;
 // The outdoor places with a door, and the desert's heart: never a monster there.
 bool isSafePlace(int location);
 
-Next fightMonster(Game& g);
+Task<Next> fightMonster(Game& g);
 
 }  // namespace rozed

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "machine/failure.h"
 #include "machine/font.h"
@@ -191,26 +192,29 @@ void Machine::printField8(std::string_view text) {
     printText(field, true);
 }
 
-KeyValue Machine::readKey() {
-    if (auto key = host_.nextKey(screen_)) {
-        ++keysRead_;
-        return *key;
+Machine::KeyRead Machine::readKey(WaitKind kind) { return KeyRead(*this, {kind}); }
+
+KeyValue Machine::takeKey() {
+    const KeyValue key = std::exchange(key_, {});
+    if (!key.empty()) ++keysRead_;
+    return key;
+}
+
+Task<KeyValue> Machine::waitKey(WaitKind kind) {
+    for (;;) {
+        const KeyValue key = co_await readKey(kind);
+        if (!key.empty()) co_return key;
     }
-    return {};
 }
 
-KeyValue Machine::waitKey() {
-    for (;;)
-        if (KeyValue key = readKey(); !key.empty()) return key;
-}
-
-std::string Machine::inputLine(std::string_view prompt) {
+Task<std::string> Machine::inputLine(std::string_view prompt, WaitKind kind) {
     printText(prompt, false);
     std::string typed;
     echoing_ = true;
     for (;;) {
-        const KeyValue key = waitKey();
-        if (key.isScan()) continue;
+        KeyRead read(*this, {kind, 0, 0, 0, prompt});
+        const KeyValue key = co_await read;
+        if (key.empty() || key.isScan()) continue;
         const char c = key.text()[0];
         if (c == '\r' || c == '\n') break;
         if (c == '\b') {
@@ -235,22 +239,47 @@ std::string Machine::inputLine(std::string_view prompt) {
     if (transcript_) *transcript_ += typed + '\n';
     nextRow();
     const auto first = typed.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    if (first == std::string::npos) co_return std::string();
+    co_return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
 }
 
-double Machine::inputNumber(std::string_view prompt) {
+Task<double> Machine::inputNumber(std::string_view prompt) {
     for (;;) {
-        const std::string answer = inputLine(prompt);
+        const std::string answer = co_await inputLine(prompt, WaitKind::number);
+        bool redo = true;
+        double value = 0;
         try {
             ItemReader reader(answer);
-            if (answer.empty()) return 0;
-            const double value = reader.readNumber();
-            if (reader.atEnd()) return value;
+            if (answer.empty()) {
+                redo = false;
+            } else {
+                value = reader.readNumber();
+                redo = !reader.atEnd();
+            }
         } catch (const MachineFailure&) {
         }
+        if (!redo) co_return value;
         printText("?Redo from start", true);
     }
+}
+
+// ---- the waits' answers ----
+
+coro::coroutine_handle<> Machine::answered() {
+    wait_ = {};
+    return std::exchange(waiter_, {});
+}
+
+coro::coroutine_handle<> Machine::answerKey(KeyValue key) {
+    key_ = key;
+    return answered();
+}
+
+coro::coroutine_handle<> Machine::answerTime() { return answered(); }
+
+coro::coroutine_handle<> Machine::answerKept(bool kept) {
+    kept_ = kept;
+    return answered();
 }
 
 // ---- drawing ----
@@ -338,19 +367,28 @@ void Machine::putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMo
 
 // ---- sound and time ----
 
-void Machine::playTone(double hz, double ticks) {
+Machine::TimedWait Machine::playTone(double hz, double ticks) {
     if (!(hz >= lowestTone && hz <= highestTone) || !(ticks >= 0 && ticks <= 65535)) fail("", "a tone out of range");
-    host_.sound(screen_, hz, ticks / ticksPerSecond, 0.0);
+    return TimedWait(*this, {WaitKind::sound, hz, ticks / ticksPerSecond, 0.0});
 }
 
-void Machine::playMusic(std::string_view music) {
-    playMusicString(music, music_,
-                    [this](double hz, double seconds, double silence) { host_.sound(screen_, hz, seconds, silence); });
+Task<> Machine::playMusic(std::string_view music) {
+    // The string is read whole first (it sets the octave and the length as
+    // it goes), then its notes are sounded one wait each.
+    std::vector<Wait> notes;
+    playMusicString(music, music_, [&notes](double hz, double seconds, double silence) {
+        notes.push_back({WaitKind::sound, hz, seconds, silence});
+    });
+    for (const Wait& note : notes) co_await TimedWait(*this, note);
 }
 
-void Machine::idlePause(int counts) {
-    if (counts > 0) host_.pause(screen_, counts * idleCountSeconds);
+Machine::TimedWait Machine::idlePause(int counts) {
+    return TimedWait(*this, {WaitKind::pause, 0, counts * idleCountSeconds}, counts > 0);
 }
+
+Machine::TimedWait Machine::frame() { return TimedWait(*this, {WaitKind::frame}); }
+
+Machine::KeepWait Machine::keepSaves() { return KeepWait(*this); }
 
 void Machine::seedRandomFromClock() { random_.seed(fixedSeed_ ? *fixedSeed_ : seedFromTimeOfDay(host_.timeOfDay())); }
 

@@ -20,6 +20,8 @@
 #include "machine/music.h"
 #include "machine/random.h"
 #include "machine/screen.h"
+#include "machine/task.h"
+#include "machine/wait.h"
 
 namespace rozed {
 
@@ -70,14 +72,17 @@ public:
     void printText(std::string_view text, bool endLine);
     void printNumber(double value, bool endLine);
     void printField8(std::string_view text);
-    std::string inputLine(std::string_view prompt);
-    double inputNumber(std::string_view prompt);
+    // A line typed and ended by Enter, trimmed; `kind` says what it is for.
+    Task<std::string> inputLine(std::string_view prompt, WaitKind kind = WaitKind::line);
+    Task<double> inputNumber(std::string_view prompt);
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
 
-    // Keyboard
-    KeyValue readKey();
-    KeyValue waitKey();  // reads until a key comes
+    // Keyboard. A key wait suspends the game until its host answers it.
+    class KeyRead;
+    // One poll of the keyboard: the next key, or an empty one when none came.
+    KeyRead readKey(WaitKind kind = WaitKind::key);
+    Task<KeyValue> waitKey(WaitKind kind = WaitKind::key);  // reads until a key comes
     std::uint64_t keysRead() const { return keysRead_; }
 
     // Drawing
@@ -90,10 +95,40 @@ public:
     void loadPicture(std::string_view fileName, std::span<std::uint8_t> buffer);
     void putImage(int x, int y, std::span<const std::uint8_t> buffer, PutMode mode);
 
-    // Sound and time
-    void playTone(double hz, double ticks);
-    void playMusic(std::string_view music);
-    void idlePause(int counts);
+    // Sound and time: each a timed wait.
+    class TimedWait;
+    TimedWait playTone(double hz, double ticks);
+    Task<> playMusic(std::string_view music);
+    TimedWait idlePause(int counts);
+    TimedWait frame();  // a moment of animation
+    // The saves just committed made to last where the host keeps them;
+    // false when the host could not.
+    class KeepWait;
+    KeepWait keepSaves();
+
+    // ---- for the host that runs the game ----
+    // What the game waits for now (kind none while it runs or once it ended).
+    const Wait& wait() const { return wait_; }
+    // Each answers the current wait and gives the coroutine to resume.
+    coro::coroutine_handle<> answerKey(KeyValue key);  // empty: none came (an idle poll)
+    coro::coroutine_handle<> answerTime();             // a timed wait's time has passed
+    coro::coroutine_handle<> answerKept(bool kept);
+    // Sets the current wait aside while another routine runs on this
+    // machine on its own (a tool's, a test's), and puts it back after.
+    struct HeldWait {
+        Wait wait;
+        coro::coroutine_handle<> waiter;
+    };
+    HeldWait holdWait() { return {std::exchange(wait_, {}), std::exchange(waiter_, {})}; }
+    void restoreWait(HeldWait held) {
+        wait_ = held.wait;
+        waiter_ = held.waiter;
+    }
+    // Forgets the wait of a game that is being destroyed.
+    void dropWait() {
+        wait_ = {};
+        waiter_ = {};
+    }
 
     // Random numbers
     void seedRandomFromClock();
@@ -128,7 +163,8 @@ public:
     void closeTextFile();
     // Written files are held until committed, then replace the old files of
     // their name together (a saved game's pair: all of one stem), durably,
-    // or not at all. A failure leaves the old files as they were.
+    // or not at all, on this machine's disk. A failure leaves the old files
+    // as they were. (keepSaves then makes them last where the host keeps them.)
     void commitWrites();
     void discardWrites();
 
@@ -139,7 +175,42 @@ public:
     // A name the machine refuses to open: it would reach outside the current directory.
     static bool isUnsafeFileName(std::string_view name);
 
+    class WaitBase {
+    public:
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(coro::coroutine_handle<> h) noexcept {
+            m_.wait_ = wait_;
+            m_.waiter_ = h;
+        }
+
+    protected:
+        WaitBase(Machine& m, Wait wait) : m_(m), wait_(wait) {}
+        Machine& m_;
+        Wait wait_;
+    };
+    class KeyRead : public WaitBase {
+    public:
+        KeyRead(Machine& m, Wait wait) : WaitBase(m, wait) {}
+        KeyValue await_resume() const noexcept { return m_.takeKey(); }
+    };
+    class TimedWait : public WaitBase {
+    public:
+        TimedWait(Machine& m, Wait wait, bool passes = true) : WaitBase(m, wait), passes_(passes) {}
+        bool await_ready() const noexcept { return !passes_; }  // no time to pass: no wait
+        void await_resume() const noexcept {}
+
+    private:
+        bool passes_;
+    };
+    class KeepWait : public WaitBase {
+    public:
+        explicit KeepWait(Machine& m) : WaitBase(m, {WaitKind::keepSaves}) {}
+        bool await_resume() const noexcept { return m_.kept_; }
+    };
+
 private:
+    coro::coroutine_handle<> answered();
+    KeyValue takeKey();
     void putChar(char c);    // write and move on
     void writeCell(char c);  // write at the cursor, which stays
     void nextRow();
@@ -158,6 +229,10 @@ private:
     RandomGenerator random_;
     std::optional<std::uint64_t> fixedSeed_;
     std::uint64_t keysRead_ = 0;
+    Wait wait_;
+    coro::coroutine_handle<> waiter_;
+    KeyValue key_;  // a key wait's answer
+    bool kept_ = false;
     std::string* transcript_ = nullptr;
     FilePlaces places_;
 

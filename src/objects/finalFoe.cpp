@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Vaalgerold in his hall: his approach and speech, his blow, the final blow
 // of the Shaft of Light, the gate, and the two endings.
+#include <array>
+#include <span>
+
 #include "game/commands.h"
 #include "objects/objects.h"
 #include "shell/saves.h"
@@ -11,7 +14,7 @@ namespace rozed {
 
 namespace {
 
-Next badEnding(Game& g) {
+Task<Next> badEnding(Game& g) {
     Machine& m = g.m;
     m.clearScreen();
     for (const char* line :
@@ -20,19 +23,19 @@ Next badEnding(Game& g) {
           "waiting shadows below.", "Your death is quick and painful."})
         m.printText(line, true);
     m.moveCursor(25, 1);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.clearScreen();
-    return {deathMenu};
+    co_return Next{deathMenu};
 }
 
-Next goodEnding(Game& g) {
+Task<Next> goodEnding(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.setTextWindow();
     m.clearScreen();
     m.moveCursor(1, 1);
     m.printText("A new day arrives in Rozed Evoruzod", true);
-    m.playMusic("o3 l3 e e f f e l1 b");
+    co_await m.playMusic("o3 l3 e e f f e l1 b");
     m.loadPicture("final.scr", s.fullImage);
     m.putImage(90, 70, s.fullImage, PutMode::copy);
     m.loadPicture("sun.scr", s.scratchImage);
@@ -40,7 +43,7 @@ Next goodEnding(Game& g) {
     // The sun climbs: the land is put again over its last image first.
     static constexpr std::array<std::array<int, 2>, 3> sunPath = {{{156, 80}, {161, 75}, {167, 71}}};
     for (const auto& at : sunPath) {
-        m.idlePause(7000);
+        co_await m.idlePause(7000);
         m.putImage(90, 70, s.fullImage, PutMode::copy);
         m.putImage(at[0], at[1], s.scratchImage, PutMode::copy);
     }
@@ -49,28 +52,28 @@ Next goodEnding(Game& g) {
     m.moveCursor(3, 1);
     m.printText("And the world is reborn again.", true);
     m.moveCursor(25, 1);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.moveCursor(1, 1);
-    m.printText("You return a famous adventurer.          ", true);
+    m.printText("You co_return a famous adventurer.          ", true);
     m.moveCursor(3, 1);
     m.printText("And a new age begins, an age     ", true);
     m.moveCursor(5, 1);
     m.printText("of hope and prosperity... ", true);
     m.moveCursor(25, 1);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.clearScreen();
     m.moveCursor(1, 1);
     m.printText("Thy Adventure has ended...", true);
     m.moveCursor(23, 1);
-    return {deathMenu};
+    co_return Next{deathMenu};
 }
 
-Next gateLoop(Game& g) {
+Task<Next> gateLoop(Game& g) {
     Machine& m = g.m;
     int a = 100, b = 100;
     int c = m.randomBelow(4);
     for (;;) {
-        m.playTone(m.randomBelow(5000) + 40, 1);
+        co_await m.playTone(m.randomBelow(5000) + 40, 1);
         a += 4;
         b -= 4;
         m.fillBox(b, a, a, b, c);
@@ -82,17 +85,17 @@ Next gateLoop(Game& g) {
         m.printText("A strange gate appears!", true);
         m.moveCursor(4, 1);
         m.printText("Do you wish to enter it [Y/N]", true);
-        const KeyValue key = m.readKey();
-        if (key.isChar('y') || key.isChar('Y')) return goodEnding(g);
-        if (key.isChar('n') || key.isChar('N')) return badEnding(g);
+        const KeyValue key = co_await m.readKey(WaitKind::yesNo);
+        if (key.isChar('y') || key.isChar('Y')) co_return co_await goodEnding(g);
+        if (key.isChar('n') || key.isChar('N')) co_return co_await badEnding(g);
     }
 }
 
-void flashes(Machine& m, std::initializer_list<int> pauses) {
+Task<> flashes(Machine& m, std::span<const int> pauses) {
     int colour = 7;
     for (int counts : pauses) {
         m.setBackground(colour);
-        m.idlePause(counts);
+        co_await m.idlePause(counts);
         colour = 7 - colour;
     }
     m.setBackground(0);
@@ -100,7 +103,7 @@ void flashes(Machine& m, std::initializer_list<int> pauses) {
 
 }  // namespace
 
-Next finalFoeApproach(Game& g) {
+Task<Next> finalFoeApproach(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.loadPicture("him.scr", s.fullImage);
@@ -109,42 +112,43 @@ Next finalFoeApproach(Game& g) {
     m.printText("He says 'I have heard you sought me", true);
     m.printText("But I did not deem you bold enough", true);
     m.printText("to finish your quest.'", false);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.printText("Since you have come so far,", true);
     m.printText("as others have, I will let you make", true);
     m.printText("the first move.  To attack me with ", true);
     m.printText("whatever means you have thought would", false);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.printText("destroy me.  Some archaic weapon or ", true);
     m.printText("outdated potion.  Go ahead make your ", true);
     m.printText("move before I destroy you.", false);
-    s.key = m.waitKey();
+    s.key = co_await m.waitKey();
     s.bossState = spokenState;
-    if (s.key.isChar('i') || s.key.isChar('I')) return inventoryCommand(g);
-    if (s.key.isChar('U') || s.key.isChar('u')) return useCommand(g);
-    return finalFoeBlow(g);
+    if (s.key.isChar('i') || s.key.isChar('I')) co_return co_await inventoryCommand(g);
+    if (s.key.isChar('U') || s.key.isChar('u')) co_return co_await useCommand(g);
+    co_return co_await finalFoeBlow(g);
 }
 
-Next finalFoeBlow(Game& g) {
+Task<Next> finalFoeBlow(Game& g) {
     Machine& m = g.m;
     m.printText("Vaalgerold laughs as you pathetically", true);
     m.printText("try to do something. With one", true);
     m.printText("sickening grope he rips your body in", true);
     m.printText("half and flings you to the shadows below", false);
-    pressSpace(g);
-    return {deathMenu};
+    co_await pressSpace(g);
+    co_return Next{deathMenu};
 }
 
-Next finalBlow(Game& g) {
+Task<Next> finalBlow(Game& g) {
     Machine& m = g.m;
-    flashes(m, {7000, 2000, 5000, 2000, 3000, 2000, 1000});
+    static constexpr std::array<int, 7> flashPauses = {7000, 2000, 5000, 2000, 3000, 2000, 1000};
+    co_await flashes(m, flashPauses);
     m.clearTextWindow();
     m.printText("Vaalgerold is DEAD.", true);
     m.printText("The WHITE LIGHT destroys his shadowy     heart", true);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.clearScreen();
     m.setTextWindow();
-    return gateLoop(g);
+    co_return co_await gateLoop(g);
 }
 
 }  // namespace rozed

@@ -10,31 +10,31 @@ namespace rozed {
 
 namespace {
 
-Next gateOpens(Game& g) {
+Task<Next> gateOpens(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
-    flashBackground(m, 7);
+    co_await flashBackground(m, 7);
     m.printText("--- THE GATE IS OPEN ---", true);
     m.drawLine(0, 2, 319, 2, 3);
     m.drawLine(70, 0, 70, 50, 3);
-    m.idlePause(3000);
+    co_await m.idlePause(3000);
     m.drawCircle(70, 2, 4, 3);
-    m.idlePause(2000);
+    co_await m.idlePause(2000);
     m.drawCircle(70, 2, 9, 3);
-    m.idlePause(2000);
+    co_await m.idlePause(2000);
     m.drawCircle(70, 2, 24, 2);
-    m.idlePause(2000);
+    co_await m.idlePause(2000);
     m.drawCircle(70, 2, 40, 1);
     m.setBackground(7);
-    m.idlePause(1000);
+    co_await m.idlePause(1000);
     m.setBackground(0);
-    m.idlePause(1000);
+    co_await m.idlePause(1000);
     m.setBackground(7);
-    m.host().frame(m.screen());
+    co_await m.frame();
     m.setBackground(0);
-    m.host().frame(m.screen());
+    co_await m.frame();
     m.setBackground(7);
-    m.idlePause(8000);  // the screen stays lit
+    co_await m.idlePause(8000);  // the screen stays lit
     m.clearScreen();
     m.setBackground(0);
     for (int i = 0; i < 350; ++i) {
@@ -43,21 +43,21 @@ Next gateOpens(Game& g) {
         const int c = m.randomBelow(4);
         m.drawLine(x, 0, x, 199, c);
         m.drawLine(0, y, 199, y, c);
-        m.host().frame(m.screen());
+        co_await m.frame();
         m.drawLine(x, 0, x, 199, 0);
         m.drawLine(0, y, 199, y, 0);
-        if (c == 1) flashBackground(m, 7);
+        if (c == 1) co_await flashBackground(m, 7);
     }
     s.entrySide = EntrySide::mid;
     s.playerX = 66;
     s.location = place(110);
     m.printText("The Nether Realm.", true);
-    m.idlePause(5000);
-    return {drawPlace};
+    co_await m.idlePause(5000);
+    co_return Next{drawPlace};
 }
 
 // The boat glides along y 38, each position drawn and undrawn in XOR.
-void sail(Game& g, int from, int to) {
+Task<> sail(Game& g, int from, int to) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.clearScreen();
@@ -65,7 +65,7 @@ void sail(Game& g, int from, int to) {
     const int step = from < to ? 1 : -1;
     for (int x = from;; x += step) {
         m.putImage(x, 38, s.scratchImage, PutMode::xorMode);
-        m.idlePause(200);
+        co_await m.idlePause(200);
         m.putImage(x, 38, s.scratchImage, PutMode::xorMode);
         if (x == to) break;
     }
@@ -73,18 +73,18 @@ void sail(Game& g, int from, int to) {
 
 }  // namespace
 
-Next climbMountain(Game& g) {
+Task<Next> climbMountain(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
-    if (!(40 < s.playerX && s.playerX < 130)) return mainLoop;
+    if (!(40 < s.playerX && s.playerX < 130)) co_return mainLoop;
     m.putImage(s.playerX, s.playerY - 10, s.scratchImage, PutMode::copy);
     m.printText("You are at the Top of", true);
     m.printText("The Mountain.", true);
     s.mountainFlag = onMountainTop;
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next ritualStep(Game& g, int slot) {
+Task<Next> ritualStep(Game& g, int slot) {
     Machine& m = g.m;
     GameState& s = g.s;
     if (slot == 7) {
@@ -97,27 +97,27 @@ Next ritualStep(Game& g, int slot) {
         m.printText("The staff glows.", true);
         s.staffGlowed = 1;
     }
-    if (s.bookRecited == 1 && s.sandSpilled == 1 && s.staffGlowed == 1) return gateOpens(g);
-    return mainLoop;
+    if (s.bookRecited == 1 && s.sandSpilled == 1 && s.staffGlowed == 1) co_return co_await gateOpens(g);
+    co_return mainLoop;
 }
 
-Next crossing(Game& g) {
+Task<Next> crossing(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.loadPicture("boat.dat", s.scratchImage);
     s.entrySide = EntrySide::mid;
     if (s.boatSide == boatAcross) {
-        sail(g, 250, 0);
+        co_await sail(g, 250, 0);
         s.playerX = 254;
         s.boatSide.clear();
         s.location = place(60);
     } else {
-        sail(g, 0, 250);
+        co_await sail(g, 0, 250);
         s.playerX = 53;
         s.location = place(62);
         s.boatSide = boatAcross;
     }
-    return {drawPlace};
+    co_return Next{drawPlace};
 }
 
 }  // namespace rozed

@@ -40,7 +40,7 @@ void printSlotPair(Game& g, std::size_t k, bool endLine) {
     g.m.printText(g.s.objectSlots[k] + " " + g.s.objectSlots[k + 1], endLine);
 }
 
-void objectList(Game& g, bool endLastLine) {
+Task<> objectList(Game& g, bool endLastLine) {
     Machine& m = g.m;
     m.clearTextWindow();
     m.printText("OBJECTS", true);
@@ -48,7 +48,7 @@ void objectList(Game& g, bool endLastLine) {
     printSlotPair(g, 1, true);
     printSlotPair(g, 3, true);
     printSlotPair(g, 5, false);
-    waitForSpace(g);
+    co_await waitForSpace(g);
     printSlotPair(g, 7, true);
     printSlotPair(g, 9, true);
     printSlotPair(g, 11, true);
@@ -68,12 +68,12 @@ void twoLines(Machine& m, std::string_view a, std::string_view b) {
 
 }  // namespace
 
-Next searchCommand(Game& g) {
+Task<Next> searchCommand(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.clearTextWindow();
     m.printText("Searching...", true);
-    m.idlePause(7000);
+    co_await m.idlePause(7000);
     for (const HidingPlace& h : hidingPlaces) {
         if (h.location != s.location || !(h.low < s.playerX && s.playerX < h.high)) continue;
         m.printText(h.message, true);
@@ -82,32 +82,32 @@ Next searchCommand(Game& g) {
             case HidingPlace::Kind::weapon: s.weaponSlots[h.slot] = weaponTexts[h.slot - 1]; break;
             case HidingPlace::Kind::armour: s.armour = armourLeather; break;
         }
-        return mainLoop;
+        co_return mainLoop;
     }
     m.printText("", true);
     m.printText("You find nothing.", true);
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next inventoryCommand(Game& g) {
-    objectList(g, false);
-    waitForSpace(g);
+Task<Next> inventoryCommand(Game& g) {
+    co_await objectList(g, false);
+    co_await waitForSpace(g);
     g.m.printText("You are wearing " + g.s.armour, true);
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next useCommand(Game& g) {
+Task<Next> useCommand(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
-    objectList(g, true);
-    const std::string choice = m.inputLine("Object to use>");
-    if (choice.empty()) return mainLoop;
+    co_await objectList(g, true);
+    const std::string choice = co_await m.inputLine("Object to use>");
+    if (choice.empty()) co_return mainLoop;
     std::size_t slot = 0;
     for (std::size_t k = 1; k <= 14; ++k)
         if (choice == std::to_string(k)) slot = k;
     if (slot == 0 || !s.hasObject(slot)) {
         noObject(m);
-        return mainLoop;
+        co_return mainLoop;
     }
     const bool onTop = s.mountainFlag == onMountainTop;
     switch (slot) {
@@ -118,15 +118,15 @@ Next useCommand(Game& g) {
         case 5: twoLines(m, "You feel empty.", "But nothing happens."); break;
         case 6: twoLines(m, "The compass spins...", "And nothing happens..."); break;
         case 7:
-            if (onTop) return ritualStep(g, 7);
+            if (onTop) co_return co_await ritualStep(g, 7);
             m.printText("Nothing happens.", true);
             break;
         case 8:
-            if (onTop) return ritualStep(g, 8);
+            if (onTop) co_return co_await ritualStep(g, 8);
             m.printText("You sneeze...", true);
             break;
         case 9:
-            if (onTop) return ritualStep(g, 9);
+            if (onTop) co_return co_await ritualStep(g, 9);
             m.printText("The staff does nothing.", true);
             break;
         case 10:
@@ -135,29 +135,29 @@ Next useCommand(Game& g) {
                 s.location = place(55.5);
                 s.entrySide = EntrySide::mid;
                 s.playerX = 160;
-                return {drawPlace};
+                co_return Next{drawPlace};
             }
             m.printText("Nothing happens.", true);
             break;
         case 11: m.printText("You are wearing the shroud.", true); break;
         case 12:
-            if (s.placeKind == finalFoeRoom) return {finalBlow};
+            if (s.placeKind == finalFoeRoom) co_return Next{finalBlow};
             twoLines(m, "It blazes before you.", "But nothing happens.");
             break;
         case 13:
-            if (s.location == place(23)) return climbMountain(g);
+            if (s.location == place(23)) co_return co_await climbMountain(g);
             m.printText("Nothing happens.", true);
             break;
         case 14:
-            if (s.location == place(103) && 20 < s.playerX && s.playerX < 130) return {flight};
+            if (s.location == place(103) && 20 < s.playerX && s.playerX < 130) co_return Next{flight};
             m.printText("Nothing happens.", true);
             break;
         default: break;
     }
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next flight(Game& g) {
+Task<Next> flight(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.putImage(s.playerX, s.playerY - 10, s.scratchImage, PutMode::copy);
@@ -165,24 +165,24 @@ Next flight(Game& g) {
     // Each height is drawn and at once undrawn: the figure flickers upwards.
     for (int y = 52; y >= 5; --y) {
         m.putImage(70, y, figure, PutMode::xorMode);
-        m.host().frame(m.screen());
+        co_await m.frame();
         m.putImage(70, y, figure, PutMode::xorMode);
     }
     m.setBackground(7);
-    m.idlePause(2000);
+    co_await m.idlePause(2000);
     m.setBackground(0);
     s.objectSlots[12] = objectTexts[11];
     for (int y = 5; y <= 52; ++y) {
         m.putImage(70, y, figure, PutMode::xorMode);
-        m.host().frame(m.screen());
+        co_await m.frame();
         m.putImage(70, y, figure, PutMode::xorMode);
     }
     s.playerX = 71;
     s.entrySide = EntrySide::mid;
     for (int i = 0; i < 4; ++i) m.printText("", true);
     m.printText("You grab a shaft of light!", true);
-    pressSpace(g);
-    return {drawPlace};
+    co_await pressSpace(g);
+    co_return Next{drawPlace};
 }
 
 }  // namespace rozed

@@ -7,14 +7,14 @@
 namespace rozed {
 
 // The boat across the lake, paid to the boatman: out to 62 or back to 60.
-Next crossing(Game& g);
+Task<Next> crossing(Game& g);
 // The mountain gear used at place 23.
-Next climbMountain(Game& g);
+Task<Next> climbMountain(Game& g);
 // The book, the sand or the staff used on the mountain top (slot 7, 8 or 9).
-Next ritualStep(Game& g, int slot);
+Task<Next> ritualStep(Game& g, int slot);
 // The Orb of Flight used over the empty desert.
-Next flight(Game& g);
+Task<Next> flight(Game& g);
 // The Shaft of Light used in Vaalgerold's hall.
-Next finalBlow(Game& g);
+Task<Next> finalBlow(Game& g);
 
 }  // namespace rozed

@@ -6,12 +6,12 @@
 
 namespace rozed {
 
-Next plagueHealer(Game& g);
-Next mountainGearSeller(Game& g);
-Next pub(Game& g);
-Next boatman(Game& g);
-Next inn(Game& g);
-Next riddle(Game& g);  // the priest of priestNumber
-Next shop(Game& g);    // the shop of shopKind
+Task<Next> plagueHealer(Game& g);
+Task<Next> mountainGearSeller(Game& g);
+Task<Next> pub(Game& g);
+Task<Next> boatman(Game& g);
+Task<Next> inn(Game& g);
+Task<Next> riddle(Game& g);  // the priest of priestNumber
+Task<Next> shop(Game& g);    // the shop of shopKind
 
 }  // namespace rozed

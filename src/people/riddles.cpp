@@ -32,20 +32,20 @@ constexpr std::array<Riddle, 5> riddles = {{
 
 }  // namespace
 
-Next riddle(Game& g) {
+Task<Next> riddle(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     const Riddle& r = riddles[static_cast<std::size_t>(s.priestNumber - 1)];
     m.printText("The Priest asks:", true);
     m.printText("", true);
-    const std::string answer = m.inputLine(r.question);
-    if (s.priestNumber == 1 && answer.empty()) return mainLoop;
+    const std::string answer = co_await m.inputLine(r.question);
+    if (s.priestNumber == 1 && answer.empty()) co_return mainLoop;
     for (std::string_view accepted : r.answers) {
         if (answer != accepted) continue;
         if (r.emptyLineFirst) m.printText("", true);
         m.printText(r.reply, true);
         s.objectSlots[r.runeSlot] = objectTexts[r.runeSlot - 1];
-        return mainLoop;
+        co_return mainLoop;
     }
     if (s.priestNumber == 5) {
         // The fifth priest speaks in a strange tongue, refusals too.
@@ -56,7 +56,7 @@ Next riddle(Game& g) {
         m.printText("That is the wrong response.", true);
         m.printText("", true);
     }
-    return mainLoop;
+    co_return mainLoop;
 }
 
 }  // namespace rozed

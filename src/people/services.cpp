@@ -16,100 +16,100 @@ constexpr int maxNights = 40;
 constexpr int innHealthCap = 130;
 }  // namespace
 
-Next plagueHealer(Game& g) {
+Task<Next> plagueHealer(Game& g) {
     Machine& m = g.m;
     m.printText("I will cure you of the plague for 15       cg.", true);
     m.printText("[Y/N]", true);
-    if (!askYesNo(g)) {
+    if (!co_await askYesNo(g)) {
         m.printText("Live well then.", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     if (g.s.money < cureCost) {
         m.printText("Sorry, you can't afford it.", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     addSaturating(g.s.money, -cureCost);
     g.s.plague.clear();
     m.printText("Administering...", true);
-    m.idlePause(5000);
+    co_await m.idlePause(5000);
     m.printText("You are cured...", true);
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next mountainGearSeller(Game& g) {
+Task<Next> mountainGearSeller(Game& g) {
     Machine& m = g.m;
     m.printText("I will sell this mountain gear for      99 cg.", true);
     m.printText("[Y/N]", true);
-    if (!askYesNo(g)) {
+    if (!co_await askYesNo(g)) {
         m.printText("No Sale.", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     if (g.s.money < gearCost) {
         m.printText("You can't afford it", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     addSaturating(g.s.money, -gearCost);
     g.s.objectSlots[13] = objectTexts[12];
     m.printText("SOLD...", true);
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next pub(Game& g) {
+Task<Next> pub(Game& g) {
     Machine& m = g.m;
     m.printText("Hey, brother you want a good time", true);
     m.printText("with one of our selected mates", true);
     m.printText("[Y]ea!! or [N]aaa.", true);
-    if (!askYesNo(g)) {
+    if (!co_await askYesNo(g)) {
         m.printText("All right man, its your choice", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     m.clearScreen();
     m.printText("As you enter a back room with a young,", true);
     m.printText("grimy women, you black out as something", true);
     m.printText("hard hits your head.", false);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.printText("You wake.  All your money is gone.", true);
     g.s.money = 0;
-    pressSpace(g);
+    co_await pressSpace(g);
     g.s.entrySide = EntrySide::right;
     g.s.location = place(79);
-    return {drawPlace};
+    co_return Next{drawPlace};
 }
 
-Next boatman(Game& g) {
+Task<Next> boatman(Game& g) {
     Machine& m = g.m;
     m.printText("I will sail you across the lake for       19 cg", true);
     m.printText("[y/n]", true);
-    if (!askYesNo(g)) {
+    if (!co_await askYesNo(g)) {
         m.printText("Find another way then, ha ha haaaa", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     if (g.s.money < crossingCost) {
         m.printText("You don't have the money.", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     addSaturating(g.s.money, -crossingCost);
-    return {crossing};
+    co_return Next{crossing};
 }
 
-Next inn(Game& g) {
+Task<Next> inn(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.clearTextWindow();
     double nights = 0;
     for (;;) {
-        nights = m.inputNumber("How long would like to stay [0-40] >");
+        nights = co_await m.inputNumber("How long would like to stay [0-40] >");
         // A stay counts whole steps of half a night; a stay that is not such
         // a count, or is negative, is refused like one that is too long.
         const bool wholeSteps = nights * 2 == static_cast<double>(static_cast<long>(nights * 2));
         if (nights >= 0 && nights <= maxNights && wholeSteps) break;
         m.printText("You can't stay that long.", true);
     }
-    if (nights == 0) return mainLoop;
+    if (nights == 0) co_return mainLoop;
     const int cost = static_cast<int>(nights * 2);
     if (s.money < cost) {
         m.printText("You don't have the money!", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     addSaturating(s.money, -cost);
     m.clearScreen();
@@ -122,15 +122,15 @@ Next inn(Game& g) {
     }
     for (int i = 0; i < cost; ++i) {
         m.printText("Sleeping...", true);
-        m.idlePause(2000);
+        co_await m.idlePause(2000);
     }
     m.printText("You have rested.", true);
-    pressSpace(g);
+    co_await pressSpace(g);
     s.health = static_cast<int>(std::min<long long>(static_cast<long long>(s.health) + cost, innHealthCap));
     s.playerX = 32;
     s.entrySide = EntrySide::mid;
     s.location = place(21.5);
-    return {drawPlace};
+    co_return Next{drawPlace};
 }
 
 }  // namespace rozed

@@ -60,7 +60,7 @@ constexpr int staffPrice = 650;
 constexpr std::array<std::size_t, 6> staffParts = {1, 2, 3, 4, 5, 6};  // the five runes and the compass
 constexpr std::size_t staffSlot = 9;
 
-Next blacksmith(Game& g) {
+Task<Next> blacksmith(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     for (;;) {  // the shop stays open until the player answers nothing
@@ -69,22 +69,22 @@ Next blacksmith(Game& g) {
         m.printText("Welcome to the", true);
         m.printText("Blacksmith's", true);
         m.printText("Shop", true);
-        pressSpace(g);
+        co_await pressSpace(g);
         for (int i = 0; i < 4; ++i) m.printText("", true);
         m.printText("We have the following for sale:", true);
         for (std::size_t i = 0; i < 4; ++i) m.printText(blacksmithWares[i].listLine, true);
         m.printText(blacksmithWares[4].listLine, false);
-        waitForSpace(g);
+        co_await waitForSpace(g);
         m.printText(blacksmithWares[5].listLine, true);
         m.printText(blacksmithWares[6].listLine, true);
         const Ware* ware = nullptr;
         while (!ware) {
             m.printText("", true);
-            const std::string answer = m.inputLine("What'll it be, sir>");
+            const std::string answer = co_await m.inputLine("What'll it be, sir>");
             if (answer.empty()) {
                 m.printText("Bye...", true);
                 m.printText("", true);
-                return mainLoop;
+                co_return mainLoop;
             }
             if (answer.size() == 1 && answer[0] >= '1' && answer[0] <= '7')
                 ware = &blacksmithWares[static_cast<std::size_t>(answer[0] - '1')];
@@ -97,28 +97,28 @@ Next blacksmith(Game& g) {
             m.printText(ware->remark, true);
             s.weaponSlots[ware->weaponSlot] = weaponTexts[ware->weaponSlot - 1];
         }
-        pressSpace(g);
+        co_await pressSpace(g);
     }
 }
 
-Next herbalist(Game& g) {
+Task<Next> herbalist(Game& g) {
     Machine& m = g.m;
     for (;;) {
         m.printText("The Herbalist Shop", true);
         m.printText("", true);
-        pressSpace(g);
+        co_await pressSpace(g);
         m.printText("", true);
-        const std::string answer = m.inputLine("Would you like to buy some herbs? >");
+        const std::string answer = co_await m.inputLine("Would you like to buy some herbs? >");
         if (answer == "n" || answer == "no" || answer == "NO") {
             m.printText("Oh well.", true);
-            return mainLoop;
+            co_return mainLoop;
         }
         if (answer == "y" || answer == "yes" || answer == "YES") break;
     }
     m.printText("We have the following.", true);
     for (const Herb& h : herbs) m.printText(h.listLine, true);
     m.printText("Which do you want>", false);
-    const KeyValue key = m.waitKey();
+    const KeyValue key = co_await m.waitKey(WaitKind::menu);
     for (std::size_t i = 0; i < herbs.size(); ++i) {
         if (!key.isChar(static_cast<char>('1' + i))) continue;
         m.printText(herbs[i].remark, true);
@@ -127,29 +127,29 @@ Next herbalist(Game& g) {
         m.printText("Use the Book of Nhurgle", true);
         m.printText("Use your Staff of Void", true);
         m.printText("On the Mountain by mushrooms", false);
-        return mainLoop;
+        co_return mainLoop;
     }
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next armoury(Game& g) {
+Task<Next> armoury(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     for (;;) {
         m.clearTextWindow();
         m.printText("THE ARMOURY", true);
         m.printText("", true);
-        pressSpace(g);
+        co_await pressSpace(g);
         m.printText("WE HAVE THE FOLLOWING...", true);
         m.printText(armours[0].listLine, true);
         m.printText(armours[1].listLine, true);
         m.printText("3>NOTHING        free   ", false);
         const Armour* choice = nullptr;
         for (;;) {
-            const KeyValue key = m.readKey();
+            const KeyValue key = co_await m.readKey(WaitKind::menu);
             if (key.isChar('3')) {
                 for (int i = 0; i < 3; ++i) m.printText("", true);
-                return mainLoop;
+                co_return mainLoop;
             }
             if (key.isChar('1')) choice = &armours[0];
             if (key.isChar('2')) choice = &armours[1];
@@ -162,70 +162,70 @@ Next armoury(Game& g) {
             s.armour = choice->armour;
             m.printText(choice->remark, true);
         }
-        pressSpace(g);
+        co_await pressSpace(g);
     }
 }
 
-Next enchantedObjectShop(Game& g) {
+Task<Next> enchantedObjectShop(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.printText("Mitheral Enchanted Object Shop", true);
     m.printText("you possess it we'll assemble it", true);
     m.printText("", true);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.printText("You show me what you got and", true);
     m.printText("I'll tell you if I can make ", true);
     m.printText("anything out of it. Ok. [Y/N]", true);
-    if (!askYesNo(g)) {
+    if (!co_await askYesNo(g)) {
         m.printText("all right, then outa my shop", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     m.printText("Checking...", true);
-    m.idlePause(5000);
+    co_await m.idlePause(5000);
     int held = 0;
     for (std::size_t slot : staffParts) held += s.hasObject(slot);
     if (held < static_cast<int>(staffParts.size())) {
         m.printText("Sorry, can't do anything with what you    got", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     m.printText("With what you got I can assemble", true);
     m.printText("and create a STAFF OF VOID", true);
     m.printText("which combined with other magical", true);
     m.printText("objects, would allow you to jump to ", true);
     m.printText("other dimensions.", false);
-    waitForSpace(g);
+    co_await waitForSpace(g);
     m.printText("Where you'd go would depend on what", true);
     m.printText("you use with it, and where you are", true);
     m.printText("when you use it.  I can not guarentee", true);
     m.printText("it will work, but its better than having", false);
-    waitForSpace(g);
+    co_await waitForSpace(g);
     m.printText("a bunch of useless runes on hand.", true);
     m.printText("By the way, it would cost you 650 cg to ", true);
     m.printText("get it assembled... Do you want it? Y/N", true);
-    if (!askYesNo(g)) {
+    if (!co_await askYesNo(g)) {
         m.printText("Suit yourself.", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     if (s.money < staffPrice) {
         m.printText("You don't have the money.", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     addSaturating(s.money, -staffPrice);
     m.printText("Wait a second, while I assemble it.", true);
-    m.idlePause(9999);
+    co_await m.idlePause(9999);
     m.printText("There ain't it a beaut.", true);
     s.objectSlots[staffSlot] = objectTexts[staffSlot - 1];
-    return mainLoop;
+    co_return mainLoop;
 }
 
 }  // namespace
 
-Next shop(Game& g) {
+Task<Next> shop(Game& g) {
     switch (g.s.shopKind) {
-        case 1: return blacksmith(g);
-        case 2: return herbalist(g);
-        case 3: return armoury(g);
-        default: return enchantedObjectShop(g);
+        case 1: co_return co_await blacksmith(g);
+        case 2: co_return co_await herbalist(g);
+        case 3: co_return co_await armoury(g);
+        default: co_return co_await enchantedObjectShop(g);
     }
 }
 

@@ -17,26 +17,26 @@ namespace {
 // The speakers and their entries come from the conversation source (world/conversation.h).
 constexpr int nobody = 1;  // no speaker's first entry (each is a multiple of seven): nobody to talk to
 
-Next witch(Game& g) {
+Task<Next> witch(Game& g) {
     g.m.printText("The witch says: Jakt marggel nweman     es-ss  'Klleyn'", true);
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next ghost(Game& g) {
+Task<Next> ghost(Game& g) {
     g.m.printText("The ghost says: USE THE GATE AFTER 'HE' IS      DESTROYED", true);
-    return mainLoop;
+    co_return mainLoop;
 }
 
 template <int Number>
-Next priest(Game& g) {
+Task<Next> priest(Game& g) {
     g.s.priestNumber = Number;
-    return riddle(g);
+    co_return co_await riddle(g);
 }
 
 template <int Kind>
-Next shopOfKind(Game& g) {
+Task<Next> shopOfKind(Game& g) {
     g.s.shopKind = Kind;
-    return shop(g);
+    co_return co_await shop(g);
 }
 
 struct SpecialPlace {
@@ -66,7 +66,7 @@ constexpr int drinkTopic = 6;
 constexpr int drinkHealthBelow = 50;
 constexpr int drinkHealth = 25;
 
-void showTopic(Game& g, int topic) {
+Task<> showTopic(Game& g, int topic) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.printText("", true);
@@ -77,13 +77,13 @@ void showTopic(Game& g, int topic) {
         m.printText("They give you a drink.", true);
         if (s.health < drinkHealthBelow) addSaturating(s.health, drinkHealth);
     }
-    pressSpace(g);
+    co_await pressSpace(g);
     printTopicMenu(m);
 }
 
 }  // namespace
 
-Next talkCommand(Game& g) {
+Task<Next> talkCommand(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.clearTextWindow();
@@ -91,20 +91,20 @@ Next talkCommand(Game& g) {
     for (const Speaker& sp : speakers())
         if (sp.location == s.location) s.talkBase = sp.firstEntry;
     for (const SpecialPlace& p : specialPlaces)
-        if (p.location == s.location) return p.what(g);
+        if (p.location == s.location) co_return co_await p.what(g);
     if (s.talkBase == nobody) {
         m.printText("Nobody here.", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     printTopicMenu(m);
     for (;;) {
-        const KeyValue key = m.readKey();
+        const KeyValue key = co_await m.readKey(WaitKind::menu);
         if (key.isChar('8')) {
             m.printText("Bye...", true);
-            return mainLoop;
+            co_return mainLoop;
         }
         for (int topic = 1; topic <= 7; ++topic)
-            if (key.isChar(static_cast<char>('0' + topic))) showTopic(g, topic);
+            if (key.isChar(static_cast<char>('0' + topic))) co_await showTopic(g, topic);
     }
 }
 

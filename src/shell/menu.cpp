@@ -39,24 +39,24 @@ void loadPlayPictures(Game& g) {
 
 namespace {
 
-Next enterRealm(Game& g) {
+Task<Next> enterRealm(Game& g) {
     Machine& m = g.m;
     if (g.s.placeKind != placeKindLoading) {
         m.clearScreen();
         m.printText("8 Characters or less.", true);
         m.printText("", true);
-        g.s.playerName = m.inputLine("What is your name>");
+        g.s.playerName = co_await m.inputLine("What is your name>");
     }
     m.clearScreen();
     m.setPalette(0, 1);
     loadPlayPictures(g);
     m.clearScreen();
-    return {drawPlace};
+    co_return Next{drawPlace};
 }
 
 }  // namespace
 
-Next mainMenu(Game& g) {
+Task<Next> mainMenu(Game& g) {
     Machine& m = g.m;
     m.putImage(0, 0, g.s.fullImage, PutMode::copy);
     m.drawLine(0, 40, 319, 40, 1);
@@ -66,19 +66,19 @@ Next mainMenu(Game& g) {
         m.printText(menuLines[i].text, i + 1 < menuLines.size());
     }
     for (;;) {
-        const KeyValue key = m.readKey();
+        const KeyValue key = co_await m.readKey(WaitKind::menu);
         if (key.empty()) continue;
         g.s.menuKey = key.text();
-        if (key.isChar('1')) return {showIntroduction};
-        if (key.isChar('2')) return {showInstructions};
-        if (key.isChar('3')) return {enterRealm};
+        if (key.isChar('1')) co_return Next{showIntroduction};
+        if (key.isChar('2')) co_return Next{showInstructions};
+        if (key.isChar('3')) co_return Next{enterRealm};
         if (key.isChar('4')) {
             g.s.loadFlag = loadChosen;
             g.s.placeKind = placeKindLoading;
-            return {enterRealm};
+            co_return Next{enterRealm};
         }
-        if (key.isChar('5')) return {showOrderingPage};
-        if (key.isChar('6')) return endProgram;
+        if (key.isChar('5')) co_return Next{showOrderingPage};
+        if (key.isChar('6')) co_return endProgram;
     }
 }
 

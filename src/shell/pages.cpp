@@ -38,20 +38,20 @@ Next backToMenu(Game& g) {
 // is set; once it is set, the player goes back to the menu in the graphics
 // mode instead of being left in the text mode.
 template <class Page>
-Next showPage(Game& g, Page page) {
+Task<Next> showPage(Game& g, Page page) {
     try {
-        return page(g);
+        co_return co_await page(g);
     } catch (const MachineFailure&) {
         if (!g.failureTrap.entry) throw;
         g.m.closeTextFile();
-        return backToMenu(g);
     }
+    co_return backToMenu(g);
 }
 
 }  // namespace
 
-Next showIntroduction(Game& g) {
-    return showPage(g, [](Game& game) {
+Task<Next> showIntroduction(Game& g) {
+    co_return co_await showPage(g, [](Game& game) -> Task<Next> {
         Machine& m = game.m;
         m.setTextMode();
         m.setTextColours(colour::red, colour::black, colour::black);
@@ -67,16 +67,16 @@ Next showIntroduction(Game& g) {
             }
             m.moveCursor(25, 23);
             m.setTextColours(colour::cyan, colour::black, colour::black);
-            pressSpace(game);
+            co_await pressSpace(game);
             m.setTextColours(colour::red, colour::black, colour::black);
             m.clearScreen();
         }
-        return backToMenu(game);
+        co_return backToMenu(game);
     });
 }
 
-Next showInstructions(Game& g) {
-    return showPage(g, [](Game& game) {
+Task<Next> showInstructions(Game& g) {
+    co_return co_await showPage(g, [](Game& game) -> Task<Next> {
         Machine& m = game.m;
         m.clearScreen();
         m.setTextMode();
@@ -90,8 +90,8 @@ Next showInstructions(Game& g) {
         }
         m.moveCursor(25, 23);
         m.setTextColours(colour::cyan, colour::black, colour::black);
-        pressSpace(game);
-        return backToMenu(game);
+        co_await pressSpace(game);
+        co_return backToMenu(game);
     });
 }
 
@@ -117,7 +117,7 @@ constexpr std::array<OrderLine, 13> orderLines = {{
 }};
 }  // namespace
 
-Next showOrderingPage(Game& g) {
+Task<Next> showOrderingPage(Game& g) {
     Machine& m = g.m;
     m.clearScreen();
     m.setTextMode();
@@ -128,11 +128,11 @@ Next showOrderingPage(Game& g) {
     }
     m.moveCursor(25, 24);
     m.setTextColours(colour::blue, colour::black, colour::black);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.setGraphicsMode();
     m.setPalette(0, 0);
     m.clearScreen();
-    return {mainMenu};
+    co_return Next{mainMenu};
 }
 
 }  // namespace rozed

@@ -4,29 +4,35 @@
 
 namespace rozed {
 
-void pressSpace(Game& g) {
-    g.m.printText("Press <SPACE BAR> to continue.", false);
-    waitForSpace(g);
-}
-
-void waitForSpace(Game& g) {
-    while (!g.m.readKey().isChar(' ')) {
+namespace {
+Task<> spaceAlone(Game& g, WaitKind kind) {
+    for (;;) {
+        const KeyValue key = co_await g.m.readKey(kind);
+        if (key.isChar(' ')) co_return;
     }
 }
+}  // namespace
 
-void flashBackground(Machine& m, int colour) {
+Task<> pressSpace(Game& g) {
+    g.m.printText("Press <SPACE BAR> to continue.", false);
+    co_await spaceAlone(g, WaitKind::space);
+}
+
+Task<> waitForSpace(Game& g) { co_await spaceAlone(g, WaitKind::silentSpace); }
+
+Task<> flashBackground(Machine& m, int colour) {
     m.setBackground(colour);
-    m.host().frame(m.screen());
+    co_await m.frame();
     m.setBackground(0);
 }
 
-bool askYesNo(Game& g) {
+Task<bool> askYesNo(Game& g) {
     for (;;) {
-        const KeyValue key = g.m.readKey();
+        const KeyValue key = co_await g.m.readKey(WaitKind::yesNo);
         if (key.empty()) continue;
         g.s.menuKey = key.text();
-        if (key.isChar('y') || key.isChar('Y')) return true;
-        if (key.isChar('n') || key.isChar('N')) return false;
+        if (key.isChar('y') || key.isChar('Y')) co_return true;
+        if (key.isChar('n') || key.isChar('N')) co_return false;
     }
 }
 

@@ -47,13 +47,13 @@ Next backToMainMenu(Game& g) {
     return {mainMenu};
 }
 
-Next loadFailed(Game& g) {
+Task<Next> loadFailed(Game& g) {
     g.m.printText("load failed...", true);
     if (loadingFromMenu(g.s)) {
-        g.m.idlePause(6000);
-        return backToMainMenu(g);
+        co_await g.m.idlePause(6000);
+        co_return backToMainMenu(g);
     }
-    return mainLoop;
+    co_return mainLoop;
 }
 
 // Each value is checked as it is read, so a damaged file is refused at its
@@ -173,41 +173,46 @@ void writeSavedGame(Game& g, const std::string& number) {
     }
 }
 
-Next loadGame(Game& g) {
+Task<Next> loadGame(Game& g) {
     Machine& m = g.m;
     printEmptyLines(m, 6);
-    const std::string number = m.inputLine("Number of Game (to Load) >");
-    if (number.empty()) return loadingFromMenu(g.s) ? backToMainMenu(g) : mainLoop;
+    const std::string number = co_await m.inputLine("Number of Game (to Load) >", WaitKind::number);
+    if (number.empty()) co_return loadingFromMenu(g.s) ? backToMainMenu(g) : mainLoop;
     g.failureTrap = {loadFailed};
     readSavedGame(g, number);
     g.s.loadFlag.clear();
     g.s.entrySide = EntrySide::right;
-    return {drawPlace};
+    co_return Next{drawPlace};
 }
 
-Next saveGame(Game& g) {
+Task<Next> saveGame(Game& g) {
     Machine& m = g.m;
     if (g.s.placeKind != 0) {
         m.printText("Only save outdoors.", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     printEmptyLines(m, 5);
-    const std::string number = m.inputLine("Number of Game (to Save) >");
-    if (number.empty()) return mainLoop;
+    const std::string number = co_await m.inputLine("Number of Game (to Save) >", WaitKind::number);
+    if (number.empty()) co_return mainLoop;
+    bool written = true;
     try {
         writeSavedGame(g, number);
     } catch (const MachineFailure&) {
+        written = false;
+    }
+    if (written) written = co_await m.keepSaves();
+    if (!written) {
         // Nothing was replaced and nothing in the game changed.
         m.printText("save failed...", true);
-        return mainLoop;
+        co_return mainLoop;
     }
     m.printText("saved...", true);
-    g.s.menuKey = m.inputLine("Quit [yes/no] >");
-    if (g.s.menuKey == "yes" || g.s.menuKey == "YES") return endProgram;
-    return mainLoop;
+    g.s.menuKey = co_await m.inputLine("Quit [yes/no] >");
+    if (g.s.menuKey == "yes" || g.s.menuKey == "YES") co_return endProgram;
+    co_return mainLoop;
 }
 
-Next deathSequence(Game& g) {
+Task<Next> deathSequence(Game& g) {
     Machine& m = g.m;
     m.loadPicture("death.scr", g.s.fullImage);
     m.putImage(2, 90, g.s.fullImage, PutMode::copy);
@@ -215,23 +220,23 @@ Next deathSequence(Game& g) {
     m.printText("to the ground.  Smoke swirls around your", true);
     m.printText("dying body.  The ground opens as", true);
     m.printText("the void swallows you.", true);
-    m.idlePause(35000);
+    co_await m.idlePause(35000);
     printEmptyLines(m, 2);
     m.printText("You have died...", true);
-    m.idlePause(6000);
+    co_await m.idlePause(6000);
     printEmptyLines(m, 6);
-    return {deathMenu};
+    co_return Next{deathMenu};
 }
 
-Next deathMenu(Game& g) {
+Task<Next> deathMenu(Game& g) {
     g.m.printText("[R]estart  [L]oad  [Q]uit", true);
     for (;;) {
-        const KeyValue key = g.m.readKey();
+        const KeyValue key = co_await g.m.readKey(WaitKind::menu);
         if (key.empty()) continue;
         g.s.menuKey = key.text();
-        if (key.isChar('R') || key.isChar('r')) return {restartGame};
-        if (key.isChar('L') || key.isChar('l')) return {loadGame};
-        if (key.isChar('Q') || key.isChar('q')) return endProgram;
+        if (key.isChar('R') || key.isChar('r')) co_return Next{restartGame};
+        if (key.isChar('L') || key.isChar('l')) co_return Next{loadGame};
+        if (key.isChar('Q') || key.isChar('q')) co_return endProgram;
     }
 }
 

@@ -7,10 +7,10 @@
 
 namespace rozed {
 
-Next loadGame(Game& g);
-Next saveGame(Game& g);
-Next deathSequence(Game& g);
-Next deathMenu(Game& g);
+Task<Next> loadGame(Game& g);
+Task<Next> saveGame(Game& g);
+Task<Next> deathSequence(Game& g);
+Task<Next> deathMenu(Game& g);
 // A saved game is the pair of files savedGameFiles(number) names
 // (machine/savedGameFiles.h); these two are the only code that reads or
 // writes one.
@@ -20,8 +20,9 @@ Next deathMenu(Game& g);
 // pair is missing, damaged or half-saved.
 void readSavedGame(Game& g, const std::string& number);
 // Writes the state as the pair of the game number, replacing the old pair
-// as one and making it last (the host keeps it where its storage lives).
-// Throws MachineFailure when the old pair still stands: nothing changed.
+// as one on this machine's disk (the save then has the host keep it where
+// its storage lives: Machine::keepSaves). Throws MachineFailure when the old
+// pair still stands: nothing changed.
 void writeSavedGame(Game& g, const std::string& number);
 
 }  // namespace rozed

@@ -27,7 +27,7 @@ constexpr std::array<CreditLine, 7> credits = {{
 
 constexpr std::string_view titleMusic = "p2 o2 l4 c c b- c l1 a-";
 
-Next startUpSequence(Game& g, bool seed) {
+Task<Next> startUpSequence(Game& g, bool seed) {
     Machine& m = g.m;
     if (seed) m.seedRandomFromClock();
     m.setTextWindow();
@@ -40,29 +40,29 @@ Next startUpSequence(Game& g, bool seed) {
     m.setPalette(0, 0);
     m.loadPicture("title.dat", g.s.fullImage);
     m.putImage(0, 30, g.s.fullImage, PutMode::copy);
-    m.playMusic(titleMusic);
-    m.playTone(39, 20);
-    m.playTone(37, 30);
+    co_await m.playMusic(titleMusic);
+    co_await m.playTone(39, 20);
+    co_await m.playTone(37, 30);
     for (int y = 30; y >= 0; --y) {
         m.putImage(0, y, g.s.fullImage, PutMode::copy);
-        m.host().frame(m.screen());
+        co_await m.frame();
     }
-    m.idlePause(4000);
+    co_await m.idlePause(4000);
     for (const CreditLine& line : credits) {
         m.moveCursor(line.row, line.column);
         m.printText(line.text, true);
     }
     m.moveCursor(25, 1);
-    pressSpace(g);
+    co_await pressSpace(g);
     m.clearScreen();
-    return {mainMenu};
+    co_return Next{mainMenu};
 }
 
 }  // namespace
 
-Next programStart(Game& g) { return startUpSequence(g, true); }
+Task<Next> programStart(Game& g) { co_return co_await startUpSequence(g, true); }
 
 // A restart keeps the running random sequence rather than seeding it anew.
-Next restartGame(Game& g) { return startUpSequence(g, false); }
+Task<Next> restartGame(Game& g) { co_return co_await startUpSequence(g, false); }
 
 }  // namespace rozed

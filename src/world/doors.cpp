@@ -23,29 +23,29 @@ Next takeStairs(Game& g, int to) {
 }
 }  // namespace
 
-Next enterDoor(Game& g) {
+Task<Next> enterDoor(Game& g) {
     for (const DoorRule& d : doorRules()) {
         if (!opens(d, g.s)) continue;
         g.s.location = d.to;
         g.s.playerX = d.arriveX;
         g.s.entrySide = EntrySide::mid;
-        return {drawPlace};
+        co_return Next{drawPlace};
     }
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next climbStairs(Game& g) {
+Task<Next> climbStairs(Game& g) {
     for (const StairPair& p : stairRules())
-        if (p.lower == g.s.location) return takeStairs(g, p.upper);
+        if (p.lower == g.s.location) co_return takeStairs(g, p.upper);
     g.m.printText("No stairs here.", true);
-    return mainLoop;
+    co_return mainLoop;
 }
 
-Next descendStairs(Game& g) {
+Task<Next> descendStairs(Game& g) {
     for (const StairPair& p : stairRules())
-        if (p.upper == g.s.location) return takeStairs(g, p.lower);
+        if (p.upper == g.s.location) co_return takeStairs(g, p.lower);
     g.m.printText("No descending stairs here.", true);
-    return mainLoop;
+    co_return mainLoop;
 }
 
 }  // namespace rozed

@@ -40,67 +40,68 @@ void showStatusValues(Game& g) {
     m.setTextWindow(21, 25);
 }
 
-Next keyWait(Game& g, int phase) {
+Task<Next> keyWait(Game& g, int phase) {
     Machine& m = g.m;
     GameState& s = g.s;
     for (;;) {
-        if (phase == 1 && s.bossState == spokenState) return {finalFoeBlow};
+        if (phase == 1 && s.bossState == spokenState) co_return Next{finalFoeBlow};
         m.putImage(148, 110, s.scratchImage, PutMode::copy);
         // Waiting in this phase moves the cursor down a row per poll, so an
         // idle player's text window empties after a few polls.
         if (phase == 3) m.printText("", true);
-        s.key = m.readKey();
+        s.key = co_await m.readKey(WaitKind::walking);
         if (s.key.empty()) continue;
         for (const CommandKey& c : commandKeys)
-            if (s.key.isChar(c.upper) || s.key.isChar(c.lower)) return {c.command};
+            if (s.key.isChar(c.upper) || s.key.isChar(c.lower)) co_return Next{c.command};
         if (phase == 1) {
             if (s.health < 0) {
                 m.printText("You're health fails you.", false);
-                pressSpace(g);
-                return {deathSequence};
+                co_await pressSpace(g);
+                co_return Next{deathSequence};
             }
             showStatusValues(g);
-            if (const std::optional<Next> fight = encounterCheck(g)) return *fight;
+            const std::optional<Next> fight = co_await encounterCheck(g);
+            if (fight) co_return *fight;
         } else if (phase == 3) {
             if (s.plague == hasPlague) {
                 addSaturating(s.health, -1);
                 m.printText("You have the plague.", true);
             }
         } else if (phase == 4) {
-            if (s.placeKind == finalFoeRoom) return {finalFoeApproach};
+            if (s.placeKind == finalFoeRoom) co_return Next{finalFoeApproach};
         }
         if (s.playerX >= 293) {
             s.location += placeStep;
             s.entrySide = EntrySide::left;
-            return {drawPlace};
+            co_return Next{drawPlace};
         }
         if (s.playerX <= 2) {
             s.location -= placeStep;
             s.entrySide = EntrySide::right;
-            return {drawPlace};
+            co_return Next{drawPlace};
         }
         const unsigned char last = s.key.lastCode();
         if (last == scanCode::right || last == scanCode::left) {
             const int direction = last == scanCode::right ? 1 : -1;
             if (phase == 1) s.walkDir = direction > 0 ? walkedRight : walkedLeft;
-            return walkStep(g, direction, phase);
+            co_return co_await walkStep(g, direction, phase);
         }
     }
 }
 
 }  // namespace
 
-Next keyWait1(Game& g) { return keyWait(g, 1); }
-Next keyWait2(Game& g) { return keyWait(g, 2); }
-Next keyWait3(Game& g) { return keyWait(g, 3); }
-Next keyWait4(Game& g) { return keyWait(g, 4); }
+Task<Next> keyWait1(Game& g) { co_return co_await keyWait(g, 1); }
+Task<Next> keyWait2(Game& g) { co_return co_await keyWait(g, 2); }
+Task<Next> keyWait3(Game& g) { co_return co_await keyWait(g, 3); }
+Task<Next> keyWait4(Game& g) { co_return co_await keyWait(g, 4); }
 
 Next keyWaitOfPhase(int phase) {
     static constexpr std::array<Next::Entry, 4> waits = {keyWait1, keyWait2, keyWait3, keyWait4};
     return {waits[static_cast<std::size_t>(phase - 1)]};
 }
 
-Next statusPanel(Game& g) {
+Task<Next> statusPanel(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.setTextWindow();
@@ -125,7 +126,7 @@ Next statusPanel(Game& g) {
     s.playerY = 51;
     m.captureRect(s.playerX, s.playerY - 10, s.playerX + 25, s.playerY + 31, s.scratchImage);
     m.putImage(s.playerX, s.playerY, s.playerFrames[static_cast<std::size_t>(frame - 1)], PutMode::orMode);
-    return keyWaitOfPhase(phase);
+    co_return keyWaitOfPhase(phase);
 }
 
 }  // namespace rozed

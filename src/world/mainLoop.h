@@ -7,11 +7,11 @@
 
 namespace rozed {
 
-Next statusPanel(Game& g);
-Next keyWait1(Game& g);  // the main loop: health, status values, encounters
-Next keyWait2(Game& g);
-Next keyWait3(Game& g);  // the plague bites here
-Next keyWait4(Game& g);  // the final foe's trigger in his hall
+Task<Next> statusPanel(Game& g);
+Task<Next> keyWait1(Game& g);  // the main loop: health, status values, encounters
+Task<Next> keyWait2(Game& g);
+Task<Next> keyWait3(Game& g);  // the plague bites here
+Task<Next> keyWait4(Game& g);  // the final foe's trigger in his hall
 
 constexpr Next mainLoop{keyWait1};
 Next keyWaitOfPhase(int phase);

@@ -130,11 +130,11 @@ void drawFinishingLayer(Game& g) {
     }
 }
 
-Next drawPlace(Game& g) {
+Task<Next> drawPlace(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     m.setGraphicsMode();
-    if (s.loadFlag == loadChosen) return {loadGame};
+    if (s.loadFlag == loadChosen) co_return Next{loadGame};
     m.clearScreen();
     s.placeKind = s.waterKind = s.skyKind = s.bossState = s.mountainFlag = 0;
     s.loadFlag.clear();
@@ -145,7 +145,7 @@ Next drawPlace(Game& g) {
         m.putImage(0, 0, s.skyImage, PutMode::orMode);
     const PlaceRow* row = findPlaceRow(s.location);
     // A place without a row is the end of the world: the program ends.
-    if (!row) return endProgram;
+    if (!row) co_return endProgram;
     s.waterKind = row->waterKind;
     s.skyKind = row->skyKind;
     addSaturating(s.health, row->healthChange);
@@ -158,7 +158,7 @@ Next drawPlace(Game& g) {
         if (item.whenBoatAcross && s.boatSide != boatAcross) continue;
         drawAt(g, item.pic, item.x, item.y == usualY ? scenePicture(item.pic).usualY : item.y);
     }
-    return {statusPanel};
+    co_return Next{statusPanel};
 }
 
 }  // namespace rozed

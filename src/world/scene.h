@@ -8,7 +8,7 @@
 
 namespace rozed {
 
-Next drawPlace(Game& g);
+Task<Next> drawPlace(Game& g);
 
 // Load a scene picture into scratchImage and draw it at (scratchX, scratchY).
 void drawScenePicture(Game& g, Pic pic);

@@ -39,13 +39,13 @@ int walkFrame(int direction, int phase) {
     return direction > 0 ? f.right : f.left;
 }
 
-void applyWalls(Game& g) {
-    g.m.playTone(90, 0.17);
+Task<> applyWalls(Game& g) {
+    co_await g.m.playTone(90, 0.17);
     for (const WallRule& w : wallRules())
         if (applies(w, g.s) && holds(w, g.s.playerX)) g.s.playerX = w.becomes;
 }
 
-Next walkStep(Game& g, int direction, int phase) {
+Task<Next> walkStep(Game& g, int direction, int phase) {
     Machine& m = g.m;
     GameState& s = g.s;
     if (direction > 0 && phase == 1) {
@@ -58,11 +58,11 @@ Next walkStep(Game& g, int direction, int phase) {
     }
     m.putImage(s.playerX, s.playerY - 10, s.scratchImage, PutMode::copy);
     s.playerX += 3 * direction;
-    applyWalls(g);
+    co_await applyWalls(g);
     m.captureRect(s.playerX, s.playerY - 10, s.playerX + 25, s.playerY + 31, s.scratchImage);
     m.putImage(s.playerX, s.playerY, s.playerFrames[static_cast<std::size_t>(walkFrame(direction, phase) - 1)],
                PutMode::orMode);
-    return keyWaitOfPhase(phase % 4 + 1);
+    co_return keyWaitOfPhase(phase % 4 + 1);
 }
 
 }  // namespace rozed

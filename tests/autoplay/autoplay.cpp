@@ -49,15 +49,19 @@ bool westShore(int loc) { return loc <= place(60); }
 
 class Player {
 public:
-    Player(const std::filesystem::path& data, std::uint64_t seed)
-        : session_(data, seed, [this] { return chooseKey(); }) {}
+    Player(const std::filesystem::path& data, std::uint64_t seed) : session_(data, seed) {}
 
-    // Plays the game on this thread: the plan runs inside its key reads.
+    // Plays the game as its host: at each key wait the plan decides the
+    // next key, and the game runs on with it to its next key wait. Once the
+    // game has ended the plan sees that at its next key.
     bool play() {
         plan_ = whole();
-        session_.play();
-        // The game ended while the plan waited for a key: let it see that.
-        while (!plan_.done() && waiting_) std::exchange(waiting_, {}).resume();
+        plan_.start();
+        while (pending_) {
+            session_.press(*std::exchange(pending_, std::nullopt));
+            if (!waiting_) break;
+            std::exchange(waiting_, {}).resume();
+        }
         plan_.result();
         return won_;
     }
@@ -79,24 +83,12 @@ private:
 
     // ---- keys ----
 
-    // The game reads a key: the plan goes on to the next key it presses,
-    // or has none left and the game stops.
-    std::optional<KeyValue> chooseKey() {
-        if (!started_) {
-            started_ = true;
-            plan_.start();
-        } else if (waiting_) {
-            std::exchange(waiting_, {}).resume();
-        }
-        return std::exchange(pending_, std::nullopt);
-    }
-
-    // Awaited: hands the key to the game's key read and waits for the next read.
+    // Awaited: hands the key to the game's key wait and waits for the next one.
     struct KeyPress {
         Player& player;
         KeyValue key;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> step) noexcept {
+        void await_suspend(coro::coroutine_handle<> step) noexcept {
             player.pending_ = key;
             player.waiting_ = step;
         }
@@ -522,9 +514,8 @@ private:
 
     Session session_;
     Plan plan_;
-    bool started_ = false;
-    std::coroutine_handle<> waiting_;  // the step that pressed the last key
-    std::optional<KeyValue> pending_;  // the key it pressed, for the game's read
+    coro::coroutine_handle<> waiting_;  // the step that pressed the last key
+    std::optional<KeyValue> pending_;   // the key it pressed, for the game's read
     bool won_ = false;
     std::size_t keys_ = 0;
     int fights_ = 0, deathsAvoided_ = 0, deaths_ = 0, cures_ = 0;

@@ -1,30 +1,32 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // A step of the autoplayer's plan, as a coroutine: it runs when awaited,
-// suspends at every key it presses and resumes when the game reads the
-// next, so the player decides inside the game's own key read, on the
-// game's thread. An exception leaves the step and is thrown again in the
-// step that awaited it, as if the call had been an ordinary one.
-#include <coroutine>
+// suspends at every key it presses and is resumed once the game, played
+// with that key, waits for the next. The player and the game are two
+// coroutines on one thread, taking turns. An exception leaves the step and
+// is thrown again in the step that awaited it, as if the call had been an
+// ordinary one.
 #include <exception>
 #include <utility>
+
+#include "machine/coroutine.h"
 
 namespace rozed {
 
 class Plan {
 public:
     struct promise_type {
-        std::coroutine_handle<> awaiting;  // the step to go on with when this one ends
+        coro::coroutine_handle<> awaiting;  // the step to go on with when this one ends
         std::exception_ptr error;
 
-        Plan get_return_object() { return Plan{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Plan get_return_object() { return Plan{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
             struct Back {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> done) noexcept {
-                    const std::coroutine_handle<> next = done.promise().awaiting;
-                    return next ? next : std::noop_coroutine();
+                coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> done) noexcept {
+                    const coro::coroutine_handle<> next = done.promise().awaiting;
+                    return next ? next : coro::noop_coroutine();
                 }
                 void await_resume() noexcept {}
             };
@@ -59,15 +61,15 @@ public:
 
     // Awaited, a step runs as part of the one that awaits it.
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> caller) noexcept {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> caller) noexcept {
         step_.promise().awaiting = caller;
         return step_;
     }
     void await_resume() const { result(); }
 
 private:
-    explicit Plan(std::coroutine_handle<promise_type> step) : step_(step) {}
-    std::coroutine_handle<promise_type> step_;
+    explicit Plan(coro::coroutine_handle<promise_type> step) : step_(step) {}
+    coro::coroutine_handle<promise_type> step_;
 };
 
 }  // namespace rozed

@@ -67,8 +67,7 @@ public:
         keepSoundLog(false);
     }
 
-    std::optional<KeyValue> nextKey(const Screen& screen) override {
-        (void)screen;
+    std::optional<KeyValue> nextKey(const Screen&, WaitKind) override {
         check();
         // Only outdoors, where the game itself saves.
         if (options_.roundTripEvery && roll(options_.roundTripEvery) == 0 && game_->s.placeKind == 0) roundTrip();
@@ -290,7 +289,7 @@ int main(int argc, char** argv) {
             host.attach(game.get(), &transcript);
             host.newRun();
             try {
-                if (const PlayEnd end = playToEnd(*game, {programStart}); end.failure) {
+                if (const PlayEnd end = playToEnd(*game, {programStart}, host); end.failure) {
                     std::printf("BROKEN seed=%zu after %zu keys: a failure escaped: %s\n", seed, host.keys(),
                                 end.failure->c_str());
                     status = 1;

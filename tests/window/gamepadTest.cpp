@@ -29,7 +29,8 @@ std::vector<KeyValue> keysOver(VirtualPadWindow& window, int ms) {
     int colour = 0;
     for (const auto end = Clock::now() + std::chrono::milliseconds(ms); Clock::now() < end;) {
         screen.setPixel(0, 0, colour ^= 1);
-        if (const auto key = window.host().nextKey(screen)) keys.push_back(*key);
+        if (const auto key = window.host().nextKey(screen, WaitKind::walking); key && !key->empty())
+            keys.push_back(*key);
     }
     return keys;
 }
@@ -88,7 +89,7 @@ TEST_F(Gamepad, AWindowAsleepOnAStillScreenWakesForTheController) {
         window.set(Control::a, true);
     });
     std::optional<KeyValue> key;
-    while (!key) key = window.host().nextKey(still);
+    while (!key || key->empty()) key = window.host().nextKey(still, WaitKind::walking);
     player.join();
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(800));
     EXPECT_EQ(*key, KeyValue::character(' '));

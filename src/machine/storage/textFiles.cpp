@@ -161,7 +161,6 @@ void Machine::commitWrites() {
         }
         discardWrites();
     }
-    if (!host_.savesWritten()) fail("", "the saves could not be kept");
 }
 
 void Machine::discardWrites() { pending_.clear(); }

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// The game as a coroutine its host resumes: what a wait tells the host, how
+// failures and stopping travel, and that play does not deepen the frames.
+#include <gtest/gtest.h>
+
+#include "machine/failure.h"
+#include "play.h"
+#include "scenario.h"
+#include "shell/shell.h"
+
+namespace rozed {
+namespace {
+
+Task<int> countTo(int n) {
+    int total = 0;
+    for (int i = 0; i < n; ++i) total += co_await [](int v) -> Task<int> { co_return v; }(1);
+    co_return total;
+}
+
+Task<int> failsAfterAKey(Machine& m) {
+    co_await m.readKey();
+    throw MachineFailure("x: broke");
+}
+
+Task<int> catchesItsCallee(Machine& m) {
+    try {
+        co_return co_await failsAfterAKey(m);
+    } catch (const MachineFailure& f) {
+        EXPECT_STREQ(f.what(), "x: broke");
+    }
+    co_return -1;
+}
+
+TEST(Resume, TasksHandOnWithoutDeepeningTheStackAndCarryFailures) {
+    // Two million tasks that end without waiting run on one resume: a
+    // callee's end hands control back through the loop, not by a call.
+    Task<int> many = countTo(2'000'000);
+    many.start();
+    ASSERT_TRUE(many.done());
+    EXPECT_EQ(many.result(), 2'000'000);
+
+    HeadlessHost host;
+    Machine m{host};
+    Task<int> caught = catchesItsCallee(m);
+    caught.start();
+    EXPECT_EQ(m.wait().kind, WaitKind::key);  // suspended at the read, two frames deep
+    EXPECT_FALSE(caught.done());
+    resume::run(m.answerKey(KeyValue::character('k')));
+    ASSERT_TRUE(caught.done());
+    EXPECT_EQ(caught.result(), -1);
+    EXPECT_EQ(m.wait().kind, WaitKind::none);
+    EXPECT_EQ(m.keysRead(), 1u);
+}
+
+TEST(Resume, EachWaitSaysWhatItWaitsFor) {
+    // The main menu is a menu, a name a line, walking the walking keys, a
+    // talk's topics a menu, the press-space prompt Space alone.
+    Session run(ROZED_DATA_DIR, 1);
+    EXPECT_EQ(run.wait().kind, WaitKind::space);
+    run.press(KeyValue::character(' '));
+    EXPECT_EQ(run.wait().kind, WaitKind::menu);
+    run.press(KeyValue::character('3'));
+    EXPECT_EQ(run.wait().kind, WaitKind::line);
+    EXPECT_EQ(run.wait().words, "What is your name>");
+    keys(run, "Hero {enter}");
+    EXPECT_EQ(run.wait().kind, WaitKind::walking);
+    keys(run, "2");
+    EXPECT_EQ(run.wait().kind, WaitKind::number);
+    EXPECT_EQ(run.wait().words, "Number of Game (to Save) >");
+    keys(run, "{enter} i");
+    EXPECT_EQ(run.wait().kind, WaitKind::silentSpace);
+}
+
+TEST(Resume, StoppingAGameDestroysEveryFrameItHeld) {
+    const long before = resume::framesInFlight();
+    {
+        Session run(ROZED_DATA_DIR, 1);
+        keys(run, "{space} 3 Hero {enter} {left*5}");
+        EXPECT_GT(resume::framesInFlight(), before);
+    }
+    EXPECT_EQ(resume::framesInFlight(), before);
+}
+
+TEST(Resume, AMillionKeysIntoAGameAsFewFramesAreInFlightAsAtTheFirst) {
+    Session run(ROZED_DATA_DIR, 3);
+    keys(run, "{space} 3 Hero {enter}");
+    const long atFirstKey = resume::framesInFlight();
+    long most = atFirstKey;
+    // Walking to and fro across place 19 and the next ones, with the
+    // inventory and a talk now and then: every kind of entry comes back
+    // through the dispatcher.
+    const KeyValue right = KeyValue::scan(scanCode::right), left = KeyValue::scan(scanCode::left);
+    for (int i = 0; i < 1'000'000 && !run.ended(); ++i) {
+        const int step = i % 400;
+        if (step == 0) keys(run, "i {space} {space}");
+        run.press(step < 200 ? right : left);
+        if (run.wait().kind == WaitKind::menu || run.wait().kind == WaitKind::space) keys(run, "{space} a a a a");
+        most = std::max(most, resume::framesInFlight());
+    }
+    ASSERT_FALSE(run.ended()) << run.failure();
+    EXPECT_LE(most, atFirstKey + 8) << "at the first key " << atFirstKey;
+    keys(run, "i {space} {space}");
+    EXPECT_EQ(run.wait().kind, WaitKind::walking);
+    EXPECT_EQ(resume::framesInFlight(), atFirstKey);
+}
+
+}  // namespace
+}  // namespace rozed
