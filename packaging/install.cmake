@@ -132,6 +132,9 @@ if(ROZED_TESTS)
               ${CMAKE_INSTALL_DATAROOTDIR} ${ROZED_ICON_SIZES})
     set_tests_properties(installs_into_a_prefix_and_plays_from_it PROPERTIES LABELS install)
   endif()
+  # play.sh on a system without dpkg and apt-get says what it needs and builds.
+  add_test(NAME play_script_builds_without_apt
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/install/withoutApt.sh ${CMAKE_SOURCE_DIR})
   # The README's examples open the window too, so they need the desktop program.
   if(ROZED_SDL)
     add_test(NAME readme_examples_work_as_written
