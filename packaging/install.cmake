@@ -55,10 +55,11 @@ endif()
 
 # Where things go: GNUInstallDirs, so a packager's -DCMAKE_INSTALL_BINDIR=games
 # puts the program in games/; the data then follows into share/games, as
-# Debian's games do. The program finds its data from where it stands
-# (frontends/common/paths.cpp), so these two are the pairs it knows.
+# Debian's games do (a CMAKE_INSTALL_DATADIR of share/games is taken as
+# saying the same). The menu entry, the AppStream entry and the icons go
+# where desktops look for them, in the data root, whatever the data's place.
 include(GNUInstallDirs)
-if(CMAKE_INSTALL_BINDIR STREQUAL "games")
+if(CMAKE_INSTALL_BINDIR STREQUAL "games" AND NOT CMAKE_INSTALL_DATADIR MATCHES "(^|/)games$")
   set(ROZED_DATA_DEFAULT ${CMAKE_INSTALL_DATADIR}/games/rozed-evoruzod)
 else()
   set(ROZED_DATA_DEFAULT ${CMAKE_INSTALL_DATADIR}/rozed-evoruzod)
@@ -66,6 +67,19 @@ endif()
 set(ROZED_INSTALL_DATADIR ${ROZED_DATA_DEFAULT} CACHE STRING
     "Where the game's data is installed, under the prefix (share/games/rozed-evoruzod beside games/)")
 set(ROZED_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/rozed-evoruzod)
+
+# The installed program looks for its data where this install puts it, as
+# a path from its own directory, so the whole tree may move.
+set(_bin ${CMAKE_INSTALL_BINDIR})
+set(_data ${ROZED_INSTALL_DATADIR})
+foreach(dir _bin _data)
+  if(NOT IS_ABSOLUTE "${${dir}}")
+    set(${dir} ${CMAKE_INSTALL_PREFIX}/${${dir}})
+  endif()
+endforeach()
+file(RELATIVE_PATH ROZED_INSTALLED_DATA_FROM_PROGRAM ${_bin} ${_data})
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/frontends/common/paths.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             ROZED_INSTALLED_DATA_FROM_PROGRAM="${ROZED_INSTALLED_DATA_FROM_PROGRAM}")
 
 if(ROZED_SDL)
   add_dependencies(rozed icons)
@@ -86,19 +100,23 @@ if(ROZED_SDL)
     set(ROZED_OUT [[${INSTALLED_DIR}]])
     set(ROZED_APP_ID [[${ROZED_APP_ID}]])
     set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+    set(ROZED_RELEASE_MONTH [[${ROZED_RELEASE_MONTH}]])
     set(ROZED_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
     set(ROZED_DATADIR [[${ROZED_INSTALL_DATADIR}]])
     include([[${CMAKE_SOURCE_DIR}/packaging/installedPaths.cmake]])")
   configure_file(packaging/${ROZED_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.metainfo.xml @ONLY)
-  install(FILES ${INSTALLED_DIR}/${ROZED_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${INSTALLED_DIR}/${ROZED_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+  install(FILES ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
   install(FILES ${INSTALLED_DIR}/rozed.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   foreach(size ${ROZED_ICON_SIZES})
     install(FILES ${ICON_DIR}/${size}x${size}/apps/${ROZED_APP_ID}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
-  # The licence goes along as Debian's machine-readable copyright file.
-  install(FILES README.md packaging/copyright DESTINATION ${ROZED_INSTALL_DOCDIR})
+  # The licence goes along as Debian's machine-readable copyright file, with
+  # the player's README (how to play, where the files are); README.md is
+  # the developer's and stays in the source.
+  install(FILES packaging/copyright DESTINATION ${ROZED_INSTALL_DOCDIR})
+  install(FILES packaging/README.player DESTINATION ${ROZED_INSTALL_DOCDIR} RENAME README)
 endif()
 
 # ---- tests of the install, the package files and the README ----
@@ -107,11 +125,16 @@ if(ROZED_TESTS)
     # Installs into a scratch prefix and plays from there; needs
     # desktop-file-utils and appstream, so it has a label of its own
     # (.ci/run runs it; scripts/test.sh leaves it out).
+    # The layout this build was configured with is the one it checks.
     add_test(NAME installs_into_a_prefix_and_plays_from_it
       COMMAND ${CMAKE_SOURCE_DIR}/tests/install/checkInstall.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:rozed-headless>
-              ${ROZED_APP_ID} ${PROJECT_VERSION} ${ROZED_ICON_SIZES})
+              ${ROZED_APP_ID} ${PROJECT_VERSION} ${CMAKE_INSTALL_BINDIR} ${ROZED_INSTALL_DATADIR}
+              ${CMAKE_INSTALL_DATAROOTDIR} ${ROZED_ICON_SIZES})
     set_tests_properties(installs_into_a_prefix_and_plays_from_it PROPERTIES LABELS install)
   endif()
+  # play.sh on a system without dpkg and apt-get says what it needs and builds.
+  add_test(NAME play_script_builds_without_apt
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/install/withoutApt.sh ${CMAKE_SOURCE_DIR})
   # The README's examples open the window too, so they need the desktop program.
   if(ROZED_SDL)
     add_test(NAME readme_examples_work_as_written

@@ -3,7 +3,7 @@
 # page with the paths the files really go to, under the prefix this install
 # was given, so that "cmake --install build --prefix ~/.local" names
 # ~/.local/bin/rozed. Set by the caller: ROZED_SOURCE, ROZED_OUT,
-# ROZED_APP_ID, PROJECT_VERSION, ROZED_BINDIR, ROZED_DATADIR.
+# ROZED_APP_ID, PROJECT_VERSION, ROZED_RELEASE_MONTH, ROZED_BINDIR, ROZED_DATADIR.
 foreach(dir ROZED_BINDIR ROZED_DATADIR)
   if(NOT IS_ABSOLUTE "${${dir}}")
     set(${dir} "${CMAKE_INSTALL_PREFIX}/${${dir}}")

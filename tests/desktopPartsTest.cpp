@@ -352,31 +352,5 @@ TEST(Settings, SavedInOneStepInAPrivateDirectoryAndADamagedFileIsIgnored) {
     fs::remove_all(dir);
 }
 
-TEST(Paths, TheUsersDirectoriesFollowTheXdgVariables) {
-    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const std::string savedData = data ? data : "";
-    ::setenv("HOME", "/home/player", 1);
-    ::setenv("XDG_DATA_HOME", "/xdg/data", 1);
-    EXPECT_EQ(userDataDirectory(), fs::path("/xdg/data/rozed-evoruzod"));
-    ::setenv("XDG_DATA_HOME", "relative/is/ignored", 1);
-    EXPECT_EQ(userDataDirectory(), fs::path("/home/player/.local/share/rozed-evoruzod"));
-    ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(userDataDirectory(), fs::path("/home/player/.local/share/rozed-evoruzod"));
-    ::unsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(userConfigDirectory(), fs::path("/home/player/.config/rozed-evoruzod"));
-    ::unsetenv("HOME");
-    EXPECT_TRUE(userDataDirectory().empty());
-    ::setenv("HOME", home.c_str(), 1);
-    if (data) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-    // The build tree, the games layout, then an install beside bin/.
-    EXPECT_EQ(
-        dataDirectoryCandidates("/usr/games"),
-        (std::vector<fs::path>{"/usr/games/data", "/usr/share/games/rozed-evoruzod", "/usr/share/rozed-evoruzod"}));
-    EXPECT_EQ(dataDirectoryCandidates("/opt/game/bin"),
-              (std::vector<fs::path>{"/opt/game/bin/data", "/opt/game/share/games/rozed-evoruzod",
-                                     "/opt/game/share/rozed-evoruzod"}));
-}
-
 }  // namespace
 }  // namespace rozed

@@ -79,7 +79,7 @@ fs::path findData(const CommandLine& line, const char* argv0) {
 }
 
 fs::path savesDirectory(const CommandLine& line) {
-    return line.has("saves") ? fs::absolute(*line.value("saves")) : userDataDirectory();
+    return line.has("saves") ? fs::absolute(*line.value("saves")) : userSavesDirectory();
 }
 
 // The end of --help: where this run would find and keep its files.
@@ -169,6 +169,12 @@ int main(int argc, char** argv) {
     if (const ErrorMessage error = host.open(window); !error.empty())
         return complain("rozed", "cannot open a window: " + error);
     if (const ErrorMessage error = makePrivateDirectory(saves); !error.empty()) return complain("rozed", error);
+    if (!line.has("saves")) {
+        // Builds before this one kept saved games in the user's data directory itself.
+        const SavesMove move = moveOldSaves(userDataDirectory(), saves);
+        for (const std::string& note : move.leftBehind) complain("rozed", note);
+        if (!move.error.empty()) complain("rozed", move.error);
+    }
     KeyRecorder recorder;
     if (const auto file = line.value("record")) {
         if (const ErrorMessage error = recorder.open(*file, "rozed " + std::string(programVersion)); !error.empty())

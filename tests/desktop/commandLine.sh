@@ -28,7 +28,7 @@ expect 0 "usage: rozed" "$rozed" -h
 paths=$(env HOME="$work/home" XDG_DATA_HOME= XDG_CONFIG_HOME= "$rozed" --data "$data" --help | tail -n 4)
 [ "$paths" = "On this machine:
   data      $(realpath "$data")
-  saves     $work/home/.local/share/rozed-evoruzod
+  saves     $work/home/.local/share/rozed-evoruzod/saves
   settings  $work/home/.config/rozed-evoruzod/settings" ] || fail "--help does not end with the paths: $paths"
 expect 2 "rozed: unknown option --bogus" "$rozed" --bogus x
 expect 2 "usage: rozed" "$rozed" --bogus
@@ -39,11 +39,17 @@ expect 2 "rozed: --saves needs a value" "$rozed" --saves=
 # No display: it says so and stops, rather than running unseen.
 expect 1 "cannot open a window: no display found" "$rozed" --data "$data"
 expect 1 "cannot open a window: no display found" "$rozed" --data="$data" --saves "$work/saves"
-# The program alone, far from its data: it says where it looked and what to do.
-cp "$rozed" "$work/rozed"
-expect 1 "Looked in:" "$work/rozed"
-expect 1 "$work/data" "$work/rozed"
-expect 1 "give its directory with --data DIR" "$work/rozed"
+# The program alone, far from its data: it says where it looked and what to
+# do. Out of its build tree it looks where an install keeps the data, never
+# in a "data" beside it.
+mkdir "$work/games"
+cp "$rozed" "$work/games/rozed"
+expect 1 "Looked in:" "$work/games/rozed"
+expect 1 "$work/share/games/rozed-evoruzod" "$work/games/rozed"
+expect 1 "give its directory with --data DIR" "$work/games/rozed"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$work/games/rozed" 2>&1)
+grep -qF "$work/games/data" <<< "$out" && fail "an installed rozed looks for data beside itself: $out"
+rm -r "$work/games"
 expect 1 "holds no game data" "$rozed" --data "$work"
 # A run that cannot open its window makes nothing: no saves directory, no
 # recording, nothing under HOME; and says nothing of the sound it never tried.
@@ -52,6 +58,24 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$work/home" XDG
 [ ! -e "$work/saves" ] && [ ! -e "$work/home" ] && [ ! -e "$work/bug.keys" ] ||
     fail "a run without a window made files: $(find "$work" -mindepth 1 -maxdepth 3 ! -name rozed)"
 grep -q "no sound" <<< "$out" && fail "a run without a window spoke of the sound: $out"
+
+# Saved games and a screenshot an older build kept in the user's data
+# directory itself move into its saves directory at the first start, on a
+# dummy display; a name the saves directory already has stays where it was.
+old=$work/mover/.local/share/rozed-evoruzod
+mkdir -p "$old" && mkdir -m 700 "$old/saves"
+for f in game3.sav game3.obj rozed-20261218-120000.png; do echo "old $f" > "$old/$f"; done
+echo "old game4.sav" > "$old/game4.sav"
+echo "new game4.sav" > "$old/saves/game4.sav"
+said=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy HOME="$work/mover" XDG_DATA_HOME= XDG_CONFIG_HOME= \
+    timeout 1 "$rozed" --data "$data" 2>&1 > /dev/null)
+for f in game3.sav game3.obj rozed-20261218-120000.png; do
+    [ "$(cat "$old/saves/$f" 2> /dev/null)" = "old $f" ] && [ ! -e "$old/$f" ] || fail "$f did not move into saves/"
+done
+[ "$(cat "$old/saves/game4.sav")" = "new game4.sav" ] && [ "$(cat "$old/game4.sav")" = "old game4.sav" ] ||
+    fail "a saved game was moved over one the saves directory had"
+grep -qF "left $old/game4.sav where it was" <<< "$said" || fail "the game did not say it left game4.sav: $said"
+rm -rf "$work/mover"
 
 # Hostile settings files, each on a dummy display: the game starts at once
 # with the defaults, and says in one line what it ignored (nothing for a

@@ -23,7 +23,7 @@ set -u
 rozed=$1 data=$2 work=$3
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-saves="$HOME/.local/share/rozed-evoruzod"
+saves="$HOME/.local/share/rozed-evoruzod/saves"
 
 # start NAME ARGS...: rozed in the background; its window id in $window.
 start() {
@@ -184,7 +184,7 @@ INSIDE
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/inside.sh" "$rozed" "$data" "$work" || exit 1
 
 # The recording replays in the headless driver to the same screen and the same saved game.
-saves="$HOME/.local/share/rozed-evoruzod"
+saves="$HOME/.local/share/rozed-evoruzod/saves"
 mkdir "$work/replay"
 "$headless" --data "$data" --saves "$work/replay" --keys "$work/game.keys" --screen "$work/replay.png" || {
     echo "FAIL: the replay did not run"

@@ -2,12 +2,21 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix, checks that everything a desktop
 # needs is there and valid, runs the installed program, and plays a start of
-# the game from the installed data alone.
-#   checkInstall.sh BUILD_DIR HEADLESS APP_ID VERSION ICON_SIZE...
+# the game from the installed data alone. The layout is the one the build
+# was configured with: where the program, its data and the desktop's files
+# go under the prefix (bin share/rozed-evoruzod share, or the games layout's
+# games share/games/rozed-evoruzod share).
+#   checkInstall.sh BUILD_DIR HEADLESS APP_ID VERSION BINDIR DATADIR DATAROOTDIR ICON_SIZE...
 set -uo pipefail
-build=$1 headless=$2 id=$3 version=$4
-shift 4
+build=$1 headless=$2 id=$3 version=$4 bin=$5 gamedata=$6 dataroot=$7
+shift 7
 sizes=("$@")
+for dir in "$bin" "$gamedata" "$dataroot"; do
+    case $dir in /*)
+        echo "FAIL: $dir is absolute: an install into a scratch prefix cannot be checked"
+        exit 1 ;;
+    esac
+done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/rozed-install.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -23,17 +32,13 @@ fi
 # whole tree is moved before anything runs.
 mv "$scratch/first" "$scratch/prefix"
 prefix=$scratch/prefix
-share=$prefix/share
-if [ "${ROZED_INSTALL_LAYOUT:-}" = games ]; then
-    bin=games gamedata=share/games/rozed-evoruzod
-else
-    bin=bin gamedata=share/rozed-evoruzod
-fi
+share=$prefix/$dataroot
 data=$prefix/$gamedata
+doc=$share/doc/rozed-evoruzod
 
 for f in $bin/rozed $gamedata/data1 $gamedata/title.dat $gamedata/instruct.txt \
-    share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/man/man6/rozed.6 \
-    share/doc/rozed-evoruzod/copyright; do
+    $dataroot/applications/$id.desktop $dataroot/metainfo/$id.metainfo.xml $dataroot/man/man6/rozed.6 \
+    $dataroot/doc/rozed-evoruzod/copyright $dataroot/doc/rozed-evoruzod/README; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ -x "$prefix/$bin/rozed" ] || fail "$bin/rozed is not executable"
@@ -61,11 +66,28 @@ grep -q "^StartupWMClass=$id$" "$share/applications/$id.desktop" || fail "the me
 # The menu entry and the man page name the paths the build was configured
 # to install to (the tree has moved since, so only their ends are known).
 grep -q "^Exec=/.*/$bin/rozed$" "$share/applications/$id.desktop" || fail "the menu entry does not start $bin/rozed"
-grep -q '<project_license>MIT</project_license>' "$share/metainfo/$id.metainfo.xml" || fail "the metainfo has no licence"
+metainfo=$share/metainfo/$id.metainfo.xml
+grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "the metainfo has no licence"
+# What a software centre shows: a short summary, what the game holds, how it
+# is played, who makes it, and this release.
+summary=$(sed -n 's:.*<summary>\(.*\)</summary>.*:\1:p' "$metainfo")
+[ ${#summary} -le 35 ] || fail "the metainfo's summary is longer than 35 characters: $summary"
+grep -Eiq '^(a|an|the) ' <<< "$summary" && fail "the metainfo's summary starts with an article: $summary"
+grep -q '<content_attribute id="drugs-alcohol">mild</content_attribute>' "$metainfo" ||
+    fail "the metainfo's content rating leaves out the pub's ale"
+grep -q '<control>gamepad</control>' "$metainfo" || fail "the metainfo does not say a gamepad plays"
+grep -q '<developer id=' "$metainfo" || fail "the metainfo names no developer"
+grep -q "<release version=\"$version\" date=" "$metainfo" || fail "the metainfo's releases leave out $version"
 grep -q '<prefix>' "$share/man/man6/rozed.6" && fail "the man page says <prefix> rather than the installed paths"
 grep -q "^\.I /.*/$bin/rozed$" "$share/man/man6/rozed.6" || fail "the man page's FILES does not name $bin/rozed"
 grep -q "^\.I /.*/$gamedata/$" "$share/man/man6/rozed.6" || fail "the man page's FILES does not name $gamedata"
-grep -q "^License: MIT" "$share/doc/rozed-evoruzod/copyright" || fail "the copyright file names no licence"
+grep -q "^License: MIT" "$doc/copyright" || fail "the copyright file names no licence"
+# The metainfo is CC0 (its metadata_license), and the copyright file says so.
+grep -Pzq 'Files: [^\n]*metainfo[^\n]*\nCopyright: [^\n]*\nLicense: CC0-1\.0\n' "$doc/copyright" ||
+    fail "the copyright file has no CC0-1.0 stanza for the metainfo"
+# The README that goes along is the player's, not the developer's.
+grep -q 'cmake\|ctest\|HACKING' "$doc/README" && fail "the installed README is the developer's"
+grep -q 'rozed --record' "$doc/README" || fail "the installed README does not tell a player how to report a bug"
 grep -q "rozed-evoruzod $version" "$share/man/man6/rozed.6" || fail "the man page does not carry version $version"
 
 # The validators of the desktop and of the software centres.
@@ -88,6 +110,16 @@ status=$?
 for option in $(grep -oE -- '--[a-z][a-z-]*' <<< "$usage" | sort -u); do
     grep -qF -- "${option//-/\\-}" "$share/man/man6/rozed.6" || fail "the man page leaves out $option"
 done
+
+# --help ends with the paths this run would use: the installed data, even
+# with a "data" directory beside the program (a build tree's, never an
+# install's), and saves in a directory of their own.
+mkdir "$prefix/$bin/data" && cp "$data/data1" "$prefix/$bin/data/"
+paths=$(cd / && timeout 10 "$prefix/$bin/rozed" --help 2>&1 | tail -n 3)
+grep -qxF "  data      $(realpath "$data")" <<< "$paths" || fail "the installed rozed does not take its installed data: $paths"
+grep -qxF "  saves     $XDG_DATA_HOME/rozed-evoruzod/saves" <<< "$paths" ||
+    fail "the installed rozed does not keep its saves in a directory of their own: $paths"
+rm -r "$prefix/$bin/data"
 
 # With the dummy display asked for by name the game starts and waits for
 # keys: still running when the timeout ends it, and having said nothing of a
