@@ -106,3 +106,91 @@ TEST(Resume, AMillionKeysIntoAGameAsFewFramesAreInFlightAsAtTheFirst) {
 
 }  // namespace
 }  // namespace rozed
+
+namespace rozed {
+namespace {
+
+TEST(Choices, AMenuLineNamesItsChoicesAsTheScreenShowsThem) {
+    struct Case {
+        std::string_view line;
+        std::vector<Choice> choices;
+    };
+    const Case cases[] = {
+        {"3>Enter Realm", {{"3", "Enter Realm"}}},
+        {"[R]estart  [L]oad  [Q]uit", {{"R", "Restart"}, {"L", "Load"}, {"Q", "Quit"}}},
+        {"7>about NetherRealm   8>quit", {{"7", "about NetherRealm"}, {"8", "quit"}}},
+        {"1>Leather Armour  56 c.g.", {{"1", "Leather Armour"}}},
+        {"3>NOTHING        free   ", {{"3", "NOTHING"}}},
+        {"10>Shadow Key       ", {{"10", "Shadow Key"}}},
+        {"1>Rune of Oblivion ", {{"1", "Rune of Oblivion"}}},
+        {"*** MENU ***", {}},
+        {"What is your name>", {}},  // a prompt is no choice
+        {"                ", {}},    // an empty slot
+    };
+    for (const Case& c : cases) {
+        std::vector<Choice> found;
+        addChoices(c.line, found);
+        EXPECT_EQ(found, c.choices) << c.line;
+    }
+}
+
+std::vector<std::string> answers(const Session& run) {
+    std::vector<std::string> out;
+    for (const Choice& c : run.wait().choices) out.push_back(c.answer + " " + c.words);
+    return out;
+}
+
+using Answers = std::vector<std::string>;
+
+TEST(Choices, EachPromptOffersExactlyItsAnswers) {
+    Session run(ROZED_DATA_DIR, 1);
+    keys(run, "{space}");
+    EXPECT_EQ(run.wait().kind, WaitKind::menu);
+    EXPECT_EQ(answers(run), (Answers{"1 Introduction", "2 Instructions", "3 Enter Realm", "4 Load previous game",
+                                     "5 Registration Info", "6 Quit to Dos"}));
+    keys(run, "3");
+    EXPECT_EQ(run.wait().kind, WaitKind::line);
+    EXPECT_TRUE(run.wait().choices.empty());
+    keys(run, "Hero {enter} 2 5 {enter}");
+    EXPECT_EQ(run.wait().kind, WaitKind::line);
+    EXPECT_EQ(run.wait().words, "Quit [yes/no] >");
+    EXPECT_EQ(answers(run), (Answers{"yes yes", "no no"}));
+    keys(run, "no {enter} u");
+    EXPECT_EQ(run.wait().kind, WaitKind::silentSpace);  // the list's first half
+    keys(run, "{space}");
+    EXPECT_EQ(run.wait().kind, WaitKind::number);
+    EXPECT_TRUE(run.wait().choices.empty());  // nothing held yet
+
+    auto house = standAt(37.5, 150);
+    keys(*house, "t");
+    EXPECT_EQ(house->wait().kind, WaitKind::menu);
+    EXPECT_EQ(answers(*house), (Answers{"1 who are you", "2 about Ruzude", "3 about plague", "4 about runes",
+                                        "5 about weapons", "6 about objects", "7 about NetherRealm", "8 quit"}));
+
+    auto healer = standAt(18.5, 150);
+    keys(*healer, "t");
+    EXPECT_EQ(healer->wait().kind, WaitKind::yesNo);
+
+    auto smith = standAt(14.5, 150);
+    keys(*smith, "t {space} {space}");
+    EXPECT_EQ(smith->wait().kind, WaitKind::line);
+    EXPECT_EQ(smith->wait().words, "What'll it be, sir>");
+    EXPECT_EQ(answers(*smith).size(), 7u);
+    EXPECT_EQ(answers(*smith)[3], "4 Tkachi Blade");
+
+    auto laden = standAt(23, 100, [](GameState& s) {
+        s.objectSlots[13] = objectTexts[12];
+        s.objectSlots[2] = objectTexts[1];
+    });
+    keys(*laden, "u {space}");
+    EXPECT_EQ(laden->wait().kind, WaitKind::number);
+    EXPECT_EQ(answers(*laden), (Answers{"2 Rune of Winter", "13 Mountain Gear"}));
+
+    auto dying = standAt(19, 150, [](GameState& s) { s.health = -1; });
+    keys(*dying, "{left} {space}");
+    EXPECT_EQ(dying->wait().kind, WaitKind::menu);
+    EXPECT_EQ(answers(*dying), (Answers{"R Restart", "L Load", "Q Quit"}));
+}
+
+}  // namespace
+}  // namespace rozed

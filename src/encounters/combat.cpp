@@ -3,6 +3,8 @@
 // answered by the monster's blow, until the monster dies, the player gets
 // away or the player's health falls below zero.
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "encounters/encounters.h"
 #include "shell/saves.h"
@@ -66,8 +68,11 @@ Task<Outcome> chooseWeapon(Game& g) {
     for (std::size_t k = 1; k <= 7; k += 2) {
         m.printText(s.weaponSlots[k] + "   " + s.weaponSlots[k + 1], k < 7);
     }
+    std::vector<Choice> held;
+    for (std::size_t k = 1; k <= weapons.size(); ++k)
+        if (s.hasWeapon(k)) addChoices(s.weaponSlots[k], held);
     for (;;) {
-        const KeyValue key = co_await m.readKey(WaitKind::menu);
+        const KeyValue key = co_await m.readKey(WaitKind::menu, held);
         for (std::size_t k = 1; k <= weapons.size(); ++k) {
             if (!key.isChar(weapons[k - 1].key) || !s.hasWeapon(k)) continue;
             s.weaponDamage = weapons[k - 1].damage;
@@ -129,10 +134,13 @@ Task<Next> fightMonster(Game& g) {
     for (;;) {
         m.printText("Your health is ", false);
         m.printNumber(s.health, true);
-        m.printText("[A]ttack  [F]lee  [W]eapon  [T]alk", true);
+        static constexpr std::string_view menuLine = "[A]ttack  [F]lee  [W]eapon  [T]alk";
+        m.printText(menuLine, true);
+        std::vector<Choice> choices;
+        addChoices(menuLine, choices);
         Outcome outcome = Outcome::nextTurn;
         while (outcome == Outcome::nextTurn) {
-            const KeyValue key = co_await m.readKey(WaitKind::menu);
+            const KeyValue key = co_await m.readKey(WaitKind::menu, choices);
             if (key.isChar('A') || key.isChar('a')) outcome = co_await attack(g);
             else if (key.isChar('F') || key.isChar('f')) outcome = co_await flee(g);
             else if (key.isChar('W') || key.isChar('w')) outcome = co_await chooseWeapon(g);

@@ -192,7 +192,9 @@ void Machine::printField8(std::string_view text) {
     printText(field, true);
 }
 
-Machine::KeyRead Machine::readKey(WaitKind kind) { return KeyRead(*this, {kind}); }
+Machine::KeyRead Machine::readKey(WaitKind kind, std::span<const Choice> choices) {
+    return KeyRead(*this, {kind, 0, 0, 0, {}, choices});
+}
 
 KeyValue Machine::takeKey() {
     const KeyValue key = std::exchange(key_, {});
@@ -200,19 +202,19 @@ KeyValue Machine::takeKey() {
     return key;
 }
 
-Task<KeyValue> Machine::waitKey(WaitKind kind) {
+Task<KeyValue> Machine::waitKey(WaitKind kind, std::span<const Choice> choices) {
     for (;;) {
-        const KeyValue key = co_await readKey(kind);
+        const KeyValue key = co_await readKey(kind, choices);
         if (!key.empty()) co_return key;
     }
 }
 
-Task<std::string> Machine::inputLine(std::string_view prompt, WaitKind kind) {
+Task<std::string> Machine::inputLine(std::string_view prompt, WaitKind kind, std::span<const Choice> choices) {
     printText(prompt, false);
     std::string typed;
     echoing_ = true;
     for (;;) {
-        KeyRead read(*this, {kind, 0, 0, 0, prompt});
+        KeyRead read(*this, {kind, 0, 0, 0, prompt, choices});
         const KeyValue key = co_await read;
         if (key.empty() || key.isScan()) continue;
         const char c = key.text()[0];

@@ -73,7 +73,8 @@ public:
     void printNumber(double value, bool endLine);
     void printField8(std::string_view text);
     // A line typed and ended by Enter, trimmed; `kind` says what it is for.
-    Task<std::string> inputLine(std::string_view prompt, WaitKind kind = WaitKind::line);
+    Task<std::string> inputLine(std::string_view prompt, WaitKind kind = WaitKind::line,
+                                std::span<const Choice> choices = {});
     Task<double> inputNumber(std::string_view prompt);
     int cursorRow() const { return row_; }
     int cursorColumn() const { return column_; }
@@ -81,8 +82,9 @@ public:
     // Keyboard. A key wait suspends the game until its host answers it.
     class KeyRead;
     // One poll of the keyboard: the next key, or an empty one when none came.
-    KeyRead readKey(WaitKind kind = WaitKind::key);
-    Task<KeyValue> waitKey(WaitKind kind = WaitKind::key);  // reads until a key comes
+    // A menu's read names its choices (alive as long as the wait).
+    KeyRead readKey(WaitKind kind = WaitKind::key, std::span<const Choice> choices = {});
+    Task<KeyValue> waitKey(WaitKind kind = WaitKind::key, std::span<const Choice> choices = {});  // until a key comes
     std::uint64_t keysRead() const { return keysRead_; }
 
     // Drawing

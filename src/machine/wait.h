@@ -6,7 +6,10 @@
 // of text or a number), a hint for keys on a screen and for a gamepad's
 // chooser that changes nothing of what the game does with the key it reads.
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace rozed {
 
@@ -31,13 +34,29 @@ enum class WaitKind : std::uint8_t {
 
 constexpr bool isKeyWait(WaitKind kind) { return kind >= WaitKind::walking && kind <= WaitKind::number; }
 
+// One answer a wait offers, as the screen shows it: what to press (a key's
+// character, "3") or, for a line, what to type before Enter ("yes"), and
+// its words ("Enter Realm").
+struct Choice {
+    std::string answer, words;
+    bool operator==(const Choice&) const = default;
+};
+
+// Adds the choices a menu line shows: each "3>Enter Realm" (words "Enter
+// Realm") or "[R]estart" (words "Restart"), the words running to two
+// blanks or the line's end.
+void addChoices(std::string_view line, std::vector<Choice>& choices);
+
 struct Wait {
-    constexpr Wait(WaitKind k = WaitKind::none, double h = 0, double s = 0, double after = 0,
-                   std::string_view w = {})
-        : kind(k), hz(h), seconds(s), silenceAfter(after), words(w) {}
+    constexpr Wait(WaitKind k = WaitKind::none, double h = 0, double s = 0, double after = 0, std::string_view w = {},
+                   std::span<const Choice> c = {})
+        : kind(k), hz(h), seconds(s), silenceAfter(after), words(w), choices(c) {}
     WaitKind kind;
     double hz, seconds, silenceAfter;  // a sound's; a pause's seconds
     std::string_view words;            // a line's prompt, as the screen shows it
+    // A menu's answers, where the screen shows them (empty: the kind says
+    // what the wait takes). They live as long as the wait.
+    std::span<const Choice> choices;
 };
 
 }  // namespace rozed

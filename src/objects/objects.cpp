@@ -100,7 +100,10 @@ Task<Next> useCommand(Game& g) {
     Machine& m = g.m;
     GameState& s = g.s;
     co_await objectList(g, true);
-    const std::string choice = co_await m.inputLine("Object to use>");
+    std::vector<Choice> held;
+    for (std::size_t k = 1; k <= 14; ++k)
+        if (s.hasObject(k)) addChoices(s.objectSlots[k], held);
+    const std::string choice = co_await m.inputLine("Object to use>", WaitKind::number, held);
     if (choice.empty()) co_return mainLoop;
     std::size_t slot = 0;
     for (std::size_t k = 1; k <= 14; ++k)

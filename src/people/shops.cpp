@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "people/people.h"
 #include "shell/shell.h"
@@ -77,10 +78,12 @@ Task<Next> blacksmith(Game& g) {
         co_await waitForSpace(g);
         m.printText(blacksmithWares[5].listLine, true);
         m.printText(blacksmithWares[6].listLine, true);
+        std::vector<Choice> wares;
+        for (const Ware& w : blacksmithWares) addChoices(w.listLine, wares);
         const Ware* ware = nullptr;
         while (!ware) {
             m.printText("", true);
-            const std::string answer = co_await m.inputLine("What'll it be, sir>");
+            const std::string answer = co_await m.inputLine("What'll it be, sir>", WaitKind::line, wares);
             if (answer.empty()) {
                 m.printText("Bye...", true);
                 m.printText("", true);
@@ -108,7 +111,8 @@ Task<Next> herbalist(Game& g) {
         m.printText("", true);
         co_await pressSpace(g);
         m.printText("", true);
-        const std::string answer = co_await m.inputLine("Would you like to buy some herbs? >");
+        const std::string answer =
+            co_await m.inputLine("Would you like to buy some herbs? >", WaitKind::line, yesOrNoTyped());
         if (answer == "n" || answer == "no" || answer == "NO") {
             m.printText("Oh well.", true);
             co_return mainLoop;
@@ -116,9 +120,13 @@ Task<Next> herbalist(Game& g) {
         if (answer == "y" || answer == "yes" || answer == "YES") break;
     }
     m.printText("We have the following.", true);
-    for (const Herb& h : herbs) m.printText(h.listLine, true);
+    std::vector<Choice> choices;
+    for (const Herb& h : herbs) {
+        m.printText(h.listLine, true);
+        addChoices(h.listLine, choices);
+    }
     m.printText("Which do you want>", false);
-    const KeyValue key = co_await m.waitKey(WaitKind::menu);
+    const KeyValue key = co_await m.waitKey(WaitKind::menu, choices);
     for (std::size_t i = 0; i < herbs.size(); ++i) {
         if (!key.isChar(static_cast<char>('1' + i))) continue;
         m.printText(herbs[i].remark, true);
@@ -141,12 +149,15 @@ Task<Next> armoury(Game& g) {
         m.printText("", true);
         co_await pressSpace(g);
         m.printText("WE HAVE THE FOLLOWING...", true);
+        static constexpr std::string_view nothing = "3>NOTHING        free   ";
         m.printText(armours[0].listLine, true);
         m.printText(armours[1].listLine, true);
-        m.printText("3>NOTHING        free   ", false);
+        m.printText(nothing, false);
+        std::vector<Choice> choices;
+        for (std::string_view line : {armours[0].listLine, armours[1].listLine, nothing}) addChoices(line, choices);
         const Armour* choice = nullptr;
         for (;;) {
-            const KeyValue key = co_await m.readKey(WaitKind::menu);
+            const KeyValue key = co_await m.readKey(WaitKind::menu, choices);
             if (key.isChar('3')) {
                 for (int i = 0; i < 3; ++i) m.printText("", true);
                 co_return mainLoop;

@@ -2,6 +2,7 @@
 // The talk command: who is at this place, and the seven topics of conversation.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "game/commands.h"
 #include "people/people.h"
@@ -55,11 +56,15 @@ constexpr std::array<SpecialPlace, 17> specialPlaces = {{
 }};
 // clang-format on
 
+constexpr std::array<std::string_view, 4> topicLines = {
+    "1>who are you         2>about Ruzude",
+    "3>about plague        4>about runes",
+    "5>about weapons       6>about objects",
+    "7>about NetherRealm   8>quit",
+};
+
 void printTopicMenu(Machine& m) {
-    m.printText("1>who are you         2>about Ruzude", true);
-    m.printText("3>about plague        4>about runes", true);
-    m.printText("5>about weapons       6>about objects", true);
-    m.printText("7>about NetherRealm   8>quit", true);
+    for (std::string_view line : topicLines) m.printText(line, true);
 }
 
 constexpr int drinkTopic = 6;
@@ -97,8 +102,10 @@ Task<Next> talkCommand(Game& g) {
         co_return mainLoop;
     }
     printTopicMenu(m);
+    std::vector<Choice> topics;
+    for (std::string_view line : topicLines) addChoices(line, topics);
     for (;;) {
-        const KeyValue key = co_await m.readKey(WaitKind::menu);
+        const KeyValue key = co_await m.readKey(WaitKind::menu, topics);
         if (key.isChar('8')) {
             m.printText("Bye...", true);
             co_return mainLoop;

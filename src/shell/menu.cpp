@@ -2,6 +2,7 @@
 // The main menu, and the way from it into a new or a saved game.
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "shell/shell.h"
 #include "world/scene.h"
@@ -61,12 +62,14 @@ Task<Next> mainMenu(Game& g) {
     m.putImage(0, 0, g.s.fullImage, PutMode::copy);
     m.drawLine(0, 40, 319, 40, 1);
     m.drawBox(40, 70, 280, 160, 3);
+    std::vector<Choice> choices;
     for (std::size_t i = 0; i < menuLines.size(); ++i) {
         m.moveCursor(menuLines[i].row, menuLines[i].column);
         m.printText(menuLines[i].text, i + 1 < menuLines.size());
+        addChoices(menuLines[i].text, choices);
     }
     for (;;) {
-        const KeyValue key = co_await m.readKey(WaitKind::menu);
+        const KeyValue key = co_await m.readKey(WaitKind::menu, choices);
         if (key.empty()) continue;
         g.s.menuKey = key.text();
         if (key.isChar('1')) co_return Next{showIntroduction};

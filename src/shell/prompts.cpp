@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Small waits shared by every part of the game.
+#include <array>
+
 #include "shell/shell.h"
 
 namespace rozed {
@@ -24,6 +26,11 @@ Task<> flashBackground(Machine& m, int colour) {
     m.setBackground(colour);
     co_await m.frame();
     m.setBackground(0);
+}
+
+std::span<const Choice> yesOrNoTyped() {
+    static const std::array<Choice, 2> answers = {{{"yes", "yes"}, {"no", "no"}}};
+    return answers;
 }
 
 Task<bool> askYesNo(Game& g) {

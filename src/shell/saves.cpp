@@ -207,7 +207,7 @@ Task<Next> saveGame(Game& g) {
         co_return mainLoop;
     }
     m.printText("saved...", true);
-    g.s.menuKey = co_await m.inputLine("Quit [yes/no] >");
+    g.s.menuKey = co_await m.inputLine("Quit [yes/no] >", WaitKind::line, yesOrNoTyped());
     if (g.s.menuKey == "yes" || g.s.menuKey == "YES") co_return endProgram;
     co_return mainLoop;
 }
@@ -229,9 +229,12 @@ Task<Next> deathSequence(Game& g) {
 }
 
 Task<Next> deathMenu(Game& g) {
-    g.m.printText("[R]estart  [L]oad  [Q]uit", true);
+    static constexpr std::string_view menuLine = "[R]estart  [L]oad  [Q]uit";
+    g.m.printText(menuLine, true);
+    std::vector<Choice> choices;
+    addChoices(menuLine, choices);
     for (;;) {
-        const KeyValue key = co_await g.m.readKey(WaitKind::menu);
+        const KeyValue key = co_await g.m.readKey(WaitKind::menu, choices);
         if (key.empty()) continue;
         g.s.menuKey = key.text();
         if (key.isChar('R') || key.isChar('r')) co_return Next{restartGame};

@@ -24,5 +24,7 @@ Task<> waitForSpace(Game& g);
 Task<> flashBackground(Machine& m, int colour);
 // One key at a time until y, Y, n or N; other keys are ignored silently.
 Task<bool> askYesNo(Game& g);
+// The answers of a question answered by typing yes or no and Enter.
+std::span<const Choice> yesOrNoTyped();
 
 }  // namespace rozed
