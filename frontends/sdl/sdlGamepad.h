@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "commandKeys.h"
+#include "game/commandKeys.h"
 #include "machine/key.h"
 
 namespace rozed {

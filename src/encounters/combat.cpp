@@ -3,10 +3,12 @@
 // answered by the monster's blow, until the monster dies, the player gets
 // away or the player's health falls below zero.
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "encounters/encounters.h"
+#include "game/commandKeys.h"
 #include "shell/saves.h"
 #include "shell/shell.h"
 #include "world/gameState.h"
@@ -123,6 +125,23 @@ Task<> killed(Game& g) {
     co_await pressSpace(g);
 }
 
+// The fight's command a key is, if any (game/commandKeys.h).
+std::optional<Command> fightCommandOf(KeyValue key) {
+    if (key.empty() || key.isScan()) return std::nullopt;
+    for (const CommandKey& c : commandKeys)
+        if (c.group == "fight" && isKeyOf(c, key.text()[0])) return c.command;
+    return std::nullopt;
+}
+
+Task<Outcome> turn(Game& g, Command command) {
+    switch (command) {
+        case Command::attack: co_return co_await attack(g);
+        case Command::flee: co_return co_await flee(g);
+        case Command::weapon: co_return co_await chooseWeapon(g);
+        default: co_return co_await talk(g);
+    }
+}
+
 }  // namespace
 
 Task<Next> fightMonster(Game& g) {
@@ -141,10 +160,8 @@ Task<Next> fightMonster(Game& g) {
         Outcome outcome = Outcome::nextTurn;
         while (outcome == Outcome::nextTurn) {
             const KeyValue key = co_await m.readKey(WaitKind::menu, choices);
-            if (key.isChar('A') || key.isChar('a')) outcome = co_await attack(g);
-            else if (key.isChar('F') || key.isChar('f')) outcome = co_await flee(g);
-            else if (key.isChar('W') || key.isChar('w')) outcome = co_await chooseWeapon(g);
-            else if (key.isChar('T') || key.isChar('t')) outcome = co_await talk(g);
+            const std::optional<Command> command = fightCommandOf(key);
+            if (command) outcome = co_await turn(g, *command);
         }
         if (outcome == Outcome::killed) {
             co_await killed(g);

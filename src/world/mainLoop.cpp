@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "game/commandKeys.h"
 #include "game/commands.h"
 #include "shell/saves.h"
 #include "shell/shell.h"
@@ -13,22 +14,29 @@ namespace rozed {
 
 namespace {
 
-struct CommandKey {
-    char upper, lower;
-    Next::Entry command;
-};
-// Tested in this order by every key wait.
-constexpr std::array<CommandKey, 9> commandKeys = {{
-    {'E', 'e', enterDoor},
-    {'C', 'c', climbStairs},
-    {'D', 'd', descendStairs},
-    {'T', 't', talkCommand},
-    {'S', 's', searchCommand},
-    {'I', 'i', inventoryCommand},
-    {'U', 'u', useCommand},
-    {'1', '1', loadGame},
-    {'2', '2', saveGame},
-}};
+// The entry of each command the key waits dispatch (game/commandKeys.h).
+Next::Entry entryOf(Command command) {
+    switch (command) {
+        case Command::enterDoor: return enterDoor;
+        case Command::climbStairs: return climbStairs;
+        case Command::descendStairs: return descendStairs;
+        case Command::talk: return talkCommand;
+        case Command::search: return searchCommand;
+        case Command::inventory: return inventoryCommand;
+        case Command::use: return useCommand;
+        case Command::load: return loadGame;
+        case Command::save: return saveGame;
+        default: return nullptr;  // a fight's
+    }
+}
+
+// The command a key of a key wait is, if any: the walking commands only.
+Next::Entry commandOf(KeyValue key) {
+    if (key.isScan()) return nullptr;
+    for (const CommandKey& c : commandKeys)
+        if (c.group == "command" && isKeyOf(c, key.text()[0])) return entryOf(c.command);
+    return nullptr;
+}
 
 void showStatusValues(Game& g) {
     Machine& m = g.m;
@@ -51,8 +59,7 @@ Task<Next> keyWait(Game& g, int phase) {
         if (phase == 3) m.printText("", true);
         s.key = co_await m.readKey(WaitKind::walking);
         if (s.key.empty()) continue;
-        for (const CommandKey& c : commandKeys)
-            if (s.key.isChar(c.upper) || s.key.isChar(c.lower)) co_return Next{c.command};
+        if (const Next::Entry command = commandOf(s.key)) co_return Next{command};
         if (phase == 1) {
             if (s.health < 0) {
                 m.printText("You're health fails you.", false);
