@@ -22,12 +22,12 @@
 #include <vector>
 
 #include "game/commandKeys.h"
-#include "machine/image.h"
-#include "machine/key.h"
+#include "machine/colours.h"
+#include "machine/imageBlock.h"
 #include "machine/savedGameFiles.h"
-#include "machine/screen.h"
+#include "machine/scanCodes.h"
 #include "pacing.h"
-#include "pngFile.h"
+#include "pngWriter.h"
 
 namespace {
 

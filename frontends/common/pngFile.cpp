@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "pngFile.h"
-
 #include <png.h>
 
 #include <csetjmp>
 
 #include "machine/storage/files.h"
+#include "pngWriter.h"
 
 namespace rozed {
 

@@ -2,6 +2,7 @@
 #include "game/game.h"
 
 #include "machine/failure.h"
+#include "machine/host.h"
 
 namespace rozed {
 

@@ -16,6 +16,8 @@
 
 namespace rozed {
 
+class BlockingHost;  // machine/host.h
+
 struct Game;
 enum class Pic : std::uint8_t;  // a scene picture (world/placeTable.h)
 

@@ -1,32 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Image blocks: rectangles in the screen's own four-colour layout, as the
-// graphics mode captures and draws them, and picture files holding one.
-//   offset 0: width in bits (2 per pixel), 2: height, 4: rows, top first,
-//   ceil(w/4) bytes a row, leftmost pixel in bits 7-6. Words little-endian.
-#include <cstddef>
+// Drawing image blocks (machine/imageBlock.h) on the screen and capturing them.
 #include <cstdint>
 #include <span>
-#include <string_view>
+
+#include "machine/imageBlock.h"
 
 namespace rozed {
 
 class Screen;
 
 enum class PutMode : std::uint8_t { orMode, andMode, xorMode, copy, invertedCopy };
-
-struct BlockSize {
-    int width = 0;
-    int height = 0;
-};
-
-constexpr std::size_t blockBytes(int width, int height) {
-    return 4 + static_cast<std::size_t>(height) * static_cast<std::size_t>((width + 3) / 4);
-}
-
-// The size an image block claims, checked against the bytes that hold it.
-// Returns false when the block would run past the end of `block`.
-bool readBlockSize(std::span<const std::uint8_t> block, BlockSize& size);
 
 // Draw, clipped to the screen. The block must be well formed (readBlockSize).
 void putBlock(Screen& screen, int x, int y, std::span<const std::uint8_t> block, PutMode mode);
@@ -35,12 +19,5 @@ void putBlock(Screen& screen, int x, int y, std::span<const std::uint8_t> block,
 // start of `buffer`. Pixels off the screen are stored as colour 0. Returns
 // false, writing nothing, when the block would not fit the buffer.
 bool captureBlock(const Screen& screen, int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
-
-// A picture file: tag 0xFD, segment and offset (ignored), data length n, then
-// n bytes holding one image block. Checks the header and the block inside it
-// and returns a message for the first fault found, or an empty view.
-std::string_view checkPictureFile(std::span<const std::uint8_t> file);
-constexpr std::size_t pictureHeaderBytes = 7;
-constexpr std::uint8_t pictureTag = 0xFD;
 
 }  // namespace rozed

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "machine/scanCodes.h"
+
 namespace rozed {
 
 class KeyValue {
@@ -29,15 +31,5 @@ private:
     char chars_[2] = {0, 0};
     std::uint8_t length_ = 0;
 };
-
-// The scan codes of the keys without a character that the game and its
-// hosts know, as the keyboard sends them after code 0.
-namespace scanCode {
-constexpr std::uint8_t up = 72, down = 80, left = 75, right = 77;
-constexpr std::uint8_t home = 71, end = 79, pageUp = 73, pageDown = 81, insert = 82, del = 83;
-constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
-constexpr int functionKeys = 10;
-constexpr std::uint8_t f(int n) { return static_cast<std::uint8_t>(f1 + n - 1); }  // F1 is f(1)
-}  // namespace scanCode
 
 }  // namespace rozed

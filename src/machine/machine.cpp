@@ -8,6 +8,7 @@
 
 #include "machine/failure.h"
 #include "machine/font.h"
+#include "machine/host.h"
 #include "machine/storage/files.h"
 
 namespace rozed {

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/host.h"
 #include "machine/image.h"
 #include "machine/items.h"
 #include "machine/key.h"
@@ -24,6 +23,8 @@
 #include "machine/wait.h"
 
 namespace rozed {
+
+class Host;  // machine/host.h: only the machine's own code and the hosts include it
 
 // One count of the idle pause. Every pause of the game scales with it.
 constexpr double idleCountSeconds = 0.00025;

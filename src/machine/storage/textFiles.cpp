@@ -6,6 +6,7 @@
 #include <string>
 
 #include "machine/failure.h"
+#include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/savedGameFiles.h"
 #include "machine/storage/files.h"
