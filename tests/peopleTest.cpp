@@ -304,3 +304,39 @@ TEST(Shops, TheStaffOfVoidNeedsTheFiveRunesAndTheCompass) {
 
 }  // namespace
 }  // namespace rozed
+
+namespace rozed {
+namespace {
+
+// Every price the shops and services print, made from the one number the
+// trade takes: the text stays as the players know it.
+TEST(Prices, EveryPriceLineReadsAsEver) {
+    struct Case {
+        double where;
+        std::string script;
+        std::vector<std::string> lines;
+    };
+    const auto allParts = [](GameState& s) {
+        for (std::size_t k = 1; k <= 6; ++k) s.objectSlots[k] = objectTexts[k - 1];
+    };
+    const Case cases[] = {
+        {14.5,
+         "t {space} {space}",
+         {"1>Dagger          12 c.g.", "2>Flesh Hook      25 c.g.", "3>Axe             55 c.g.",
+          "4>Tkachi Blade    99 c.g.", "5>Bow             33 c.g.", "6>CrossBow       144 c.g.",
+          "7>Blunderbuss    494 c.g."}},
+        {42.5, "t {space}", {"1>Leather Armour  56 c.g.", "2>Chain Mail     450 c.g.", "3>NOTHING        free   "}},
+        {18.5, "t", {"I will cure you of the plague for 15       cg."}},
+        {8.5, "t", {"I will sell this mountain gear for      99 cg."}},
+        {30.5, "t", {"I will sail you across the lake for       19 cg"}},
+        {43.5, "t {space} y {space} {space}", {"By the way, it would cost you 650 cg to "}},
+    };
+    for (const Case& c : cases) {
+        auto run = standAt(c.where, 150, c.where == 43.5 ? std::function<void(GameState&)>(allParts) : nullptr);
+        keys(*run, c.script);
+        for (const std::string& line : c.lines) EXPECT_TRUE(has(run->transcript(), line)) << c.where << ": " << line;
+    }
+}
+
+}  // namespace
+}  // namespace rozed

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Services instead of conversation: the plague healer, the mountain-gear
 // seller, the pub's back room, the boatman and the inn.
+#include <string>
+
 #include "objects/objects.h"
 #include "people/people.h"
 #include "shell/shell.h"
@@ -18,7 +20,8 @@ constexpr int innHealthCap = 130;
 
 Task<Next> plagueHealer(Game& g) {
     Machine& m = g.m;
-    m.printText("I will cure you of the plague for 15       cg.", true);
+    m.printText(std::string("I will cure you of the plague for ").append(std::to_string(cureCost)).append("       cg."),
+                true);
     m.printText("[Y/N]", true);
     if (!co_await askYesNo(g)) {
         m.printText("Live well then.", true);
@@ -38,7 +41,8 @@ Task<Next> plagueHealer(Game& g) {
 
 Task<Next> mountainGearSeller(Game& g) {
     Machine& m = g.m;
-    m.printText("I will sell this mountain gear for      99 cg.", true);
+    m.printText(std::string("I will sell this mountain gear for      ").append(std::to_string(gearCost)).append(" cg."),
+                true);
     m.printText("[Y/N]", true);
     if (!co_await askYesNo(g)) {
         m.printText("No Sale.", true);
@@ -78,7 +82,9 @@ Task<Next> pub(Game& g) {
 
 Task<Next> boatman(Game& g) {
     Machine& m = g.m;
-    m.printText("I will sail you across the lake for       19 cg", true);
+    m.printText(
+        std::string("I will sail you across the lake for       ").append(std::to_string(crossingCost)).append(" cg"),
+        true);
     m.printText("[y/n]", true);
     if (!co_await askYesNo(g)) {
         m.printText("Find another way then, ha ha haaaa", true);

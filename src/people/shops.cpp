@@ -15,22 +15,33 @@ namespace rozed {
 
 namespace {
 
+// A ware's line in a shop's list: its number, its name, and its price
+// ending at the name's 18th column, then " c.g.": "3>Axe             55 c.g.".
+// The price is written once, in the ware's row, and the line made from it.
+std::string priceLine(std::size_t number, std::string_view name, int price) {
+    constexpr std::size_t namePriceWidth = 18;
+    const std::string figure = std::to_string(price);
+    const std::size_t used = name.size() + figure.size();
+    std::string line = std::to_string(number);
+    line.append(">").append(name).append(used < namePriceWidth ? namePriceWidth - used : 1, ' ');
+    return line.append(figure).append(" c.g.");
+}
+
 struct Ware {
-    std::string_view listLine;
+    std::string_view name;
     int price;
     std::string_view refusal;
     std::string_view remark;
     std::size_t weaponSlot;
 };
 constexpr std::array<Ware, 7> blacksmithWares = {{
-    {"1>Dagger          12 c.g.", 12, "You cannot afford that!", "Ahh. The perfect defense weapon.", 2},
-    {"2>Flesh Hook      25 c.g.", 25, "you can't get that?!??", "A grisly weapon to say the least.", 3},
-    {"3>Axe             55 c.g.", 55, "No money, no weapon.", "This 'll put 'em in their place.", 4},
-    {"4>Tkachi Blade    99 c.g.", 99, "You can't possibly afford this.", "The best, I see.", 5},
-    {"5>Bow             33 c.g.", 33, "Get a few more gelds first.", "Provides a fine shot.", 6},
-    {"6>CrossBow       144 c.g.", 144, "You're gonna need money for this.", "A feel sorry for the thing hit by this.",
-     7},
-    {"7>Blunderbuss    494 c.g.", 494, "No way, you can't pay!", "Be careful with this sucker.", 8},
+    {"Dagger", 12, "You cannot afford that!", "Ahh. The perfect defense weapon.", 2},
+    {"Flesh Hook", 25, "you can't get that?!??", "A grisly weapon to say the least.", 3},
+    {"Axe", 55, "No money, no weapon.", "This 'll put 'em in their place.", 4},
+    {"Tkachi Blade", 99, "You can't possibly afford this.", "The best, I see.", 5},
+    {"Bow", 33, "Get a few more gelds first.", "Provides a fine shot.", 6},
+    {"CrossBow", 144, "You're gonna need money for this.", "A feel sorry for the thing hit by this.", 7},
+    {"Blunderbuss", 494, "No way, you can't pay!", "Be careful with this sucker.", 8},
 }};
 
 struct Herb {
@@ -46,15 +57,15 @@ constexpr std::array<Herb, 4> herbs = {{
 }};
 
 struct Armour {
-    std::string_view listLine;
+    std::string_view name;
     int price;
     std::string_view refusal;
     std::string_view remark;
     std::string_view armour;
 };
 constexpr std::array<Armour, 2> armours = {{
-    {"1>Leather Armour  56 c.g.", 56, "Hey what are you trying to pull.", "Be careful out there.", armourLeather},
-    {"2>Chain Mail     450 c.g.", 450, "ha ha haaaa. right.", "Nothing can hurt you now!", armourChainMail},
+    {"Leather Armour", 56, "Hey what are you trying to pull.", "Be careful out there.", armourLeather},
+    {"Chain Mail", 450, "ha ha haaaa. right.", "Nothing can hurt you now!", armourChainMail},
 }};
 
 constexpr int staffPrice = 650;
@@ -73,13 +84,17 @@ Task<Next> blacksmith(Game& g) {
         co_await pressSpace(g);
         for (int i = 0; i < 4; ++i) m.printText("", true);
         m.printText("We have the following for sale:", true);
-        for (std::size_t i = 0; i < 4; ++i) m.printText(blacksmithWares[i].listLine, true);
-        m.printText(blacksmithWares[4].listLine, false);
-        co_await waitForSpace(g);
-        m.printText(blacksmithWares[5].listLine, true);
-        m.printText(blacksmithWares[6].listLine, true);
+        std::array<std::string, blacksmithWares.size()> lines;
         std::vector<Choice> wares;
-        for (const Ware& w : blacksmithWares) addChoices(w.listLine, wares);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            lines[i] = priceLine(i + 1, blacksmithWares[i].name, blacksmithWares[i].price);
+            addChoices(lines[i], wares);
+        }
+        for (std::size_t i = 0; i < 4; ++i) m.printText(lines[i], true);
+        m.printText(lines[4], false);
+        co_await waitForSpace(g);
+        m.printText(lines[5], true);
+        m.printText(lines[6], true);
         const Ware* ware = nullptr;
         while (!ware) {
             m.printText("", true);
@@ -150,11 +165,14 @@ Task<Next> armoury(Game& g) {
         co_await pressSpace(g);
         m.printText("WE HAVE THE FOLLOWING...", true);
         static constexpr std::string_view nothing = "3>NOTHING        free   ";
-        m.printText(armours[0].listLine, true);
-        m.printText(armours[1].listLine, true);
+        const std::string first = priceLine(1, armours[0].name, armours[0].price);
+        const std::string second = priceLine(2, armours[1].name, armours[1].price);
+        m.printText(first, true);
+        m.printText(second, true);
         m.printText(nothing, false);
         std::vector<Choice> choices;
-        for (std::string_view line : {armours[0].listLine, armours[1].listLine, nothing}) addChoices(line, choices);
+        for (std::string_view line : {std::string_view(first), std::string_view(second), nothing})
+            addChoices(line, choices);
         const Armour* choice = nullptr;
         for (;;) {
             const KeyValue key = co_await m.readKey(WaitKind::menu, choices);
@@ -211,7 +229,8 @@ Task<Next> enchantedObjectShop(Game& g) {
     m.printText("it will work, but its better than having", false);
     co_await waitForSpace(g);
     m.printText("a bunch of useless runes on hand.", true);
-    m.printText("By the way, it would cost you 650 cg to ", true);
+    m.printText(std::string("By the way, it would cost you ").append(std::to_string(staffPrice)).append(" cg to "),
+                true);
     m.printText("get it assembled... Do you want it? Y/N", true);
     if (!co_await askYesNo(g)) {
         m.printText("Suit yourself.", true);
