@@ -9,11 +9,11 @@
 
 #include "encounters/encounters.h"
 #include "game/commands.h"
+#include "game/mainLoop.h"
 #include "play.h"
 #include "scenario.h"
 #include "shell/saves.h"
 #include "shell/shell.h"
-#include "world/mainLoop.h"
 #include "world/scene.h"
 #include "world/stateFields.h"
 

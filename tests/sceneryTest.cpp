@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "game/mainLoop.h"
 #include "play.h"
-#include "world/mainLoop.h"
 #include "world/placeTable.h"
 #include "world/scene.h"
 

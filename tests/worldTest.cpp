@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "game/commands.h"
+#include "game/mainLoop.h"
 #include "session.h"
 #include "shell/shell.h"
-#include "world/mainLoop.h"
 #include "world/placeTable.h"
 #include "world/scene.h"
 #include "world/walking.h"

@@ -2,7 +2,7 @@
 #pragma once
 // The command keys: one table of every key the main loop dispatches and a
 // fight takes, with what each is called and what it does. The game reads
-// its commands from it (world/mainLoop.cpp, encounters/combat.cpp), and
+// its commands from it (game/mainLoop.cpp, encounters/combat.cpp), and
 // the hosts offer it to a player without a keyboard: the desktop
 // controller's command keys, and the page's on-screen keys, its gamepad
 // and its Keys panel (assetc writes it into figures.js). It includes

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The commands the main loop dispatches (world/mainLoop.cpp), each carried
+// The commands the main loop dispatches (game/mainLoop.cpp), each carried
 // out by the feature that owns it. They meet here, beside the dispatcher,
 // so that no feature reaches into another's folder for them.
 #include <optional>
@@ -26,6 +26,11 @@ Task<Next> useCommand(Game& g);
 // (returns its first entry) or finds nothing (returns nothing, and the key
 // wait goes on).
 Task<std::optional<Next>> encounterCheck(Game& g);
+
+// Defined in shell/saves.cpp: loading a saved game (also from the main
+// menu, through drawPlace, and from the death menu) and saving one.
+Task<Next> loadGame(Game& g);
+Task<Next> saveGame(Game& g);
 
 // Defined in objects/finalFoe.cpp: the final foe in his hall, his approach,
 // and his blow once he has spoken.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The way into the Nether Realm from the mountain top, and the boat across the lake.
+#include "game/mainLoop.h"
 #include "objects/objects.h"
 #include "shell/shell.h"
 #include "world/gameState.h"
-#include "world/mainLoop.h"
 #include "world/scene.h"
 
 namespace rozed {

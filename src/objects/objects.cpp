@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "game/commands.h"
+#include "game/mainLoop.h"
 #include "shell/shell.h"
 #include "world/gameState.h"
-#include "world/mainLoop.h"
 #include "world/scene.h"
 
 namespace rozed {

@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "game/mainLoop.h"
 #include "people/people.h"
 #include "world/gameState.h"
-#include "world/mainLoop.h"
 
 namespace rozed {
 

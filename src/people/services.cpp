@@ -3,11 +3,11 @@
 // seller, the pub's back room, the boatman and the inn.
 #include <string>
 
+#include "game/mainLoop.h"
 #include "objects/objects.h"
 #include "people/people.h"
 #include "shell/shell.h"
 #include "world/gameState.h"
-#include "world/mainLoop.h"
 #include "world/scene.h"
 
 namespace rozed {

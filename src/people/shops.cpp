@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "game/mainLoop.h"
 #include "people/people.h"
 #include "shell/shell.h"
 #include "world/gameState.h"
-#include "world/mainLoop.h"
 
 namespace rozed {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "game/commands.h"
+#include "game/mainLoop.h"
 #include "people/people.h"
 #include "shell/shell.h"
 #include "world/conversation.h"
 #include "world/gameState.h"
-#include "world/mainLoop.h"
 
 namespace rozed {
 

@@ -9,10 +9,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "game/mainLoop.h"
 #include "machine/failure.h"
 #include "machine/savedGameFiles.h"
 #include "shell/shell.h"
-#include "world/mainLoop.h"
 #include "world/placeTable.h"
 #include "world/scene.h"
 #include "world/stateFields.h"

@@ -3,12 +3,11 @@
 // Saved games, death and the death menu.
 #include <string>
 
+#include "game/commands.h"  // loadGame and saveGame
 #include "game/game.h"
 
 namespace rozed {
 
-Task<Next> loadGame(Game& g);
-Task<Next> saveGame(Game& g);
 Task<Next> deathSequence(Game& g);
 Task<Next> deathMenu(Game& g);
 // A saved game is the pair of files savedGameFiles(number) names

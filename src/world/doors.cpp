@@ -2,7 +2,7 @@
 // Enter, Climb and Descend: the doors between the outdoor places and the
 // buildings, and the stairs between floors and down under the castle.
 #include "game/commands.h"
-#include "world/mainLoop.h"
+#include "game/mainLoop.h"
 #include "world/rules.h"
 #include "world/scene.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "shell/saves.h"
-#include "world/mainLoop.h"
+#include "game/commands.h"
+#include "game/mainLoop.h"
 
 namespace rozed {
 

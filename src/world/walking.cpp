@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "world/mainLoop.h"
+#include "game/mainLoop.h"
 #include "world/rules.h"
 
 namespace rozed {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "world/mainLoop.h"
+#include "game/mainLoop.h"
 
 #include <array>
 
