@@ -8,6 +8,7 @@
 # - emscripten appears only in frontends/web.
 # Every C++ source of the tree is read: src, frontends (web too), tools,
 # tests, bench and fuzz.
+cmake_policy(SET CMP0057 NEW)
 set(sources "")
 get_filename_component(ROOT ${ROOT} ABSOLUTE)
 foreach(dir src frontends tools tests bench fuzz)
@@ -19,6 +20,10 @@ if(NOT sources)
   message(FATAL_ERROR "no sources found under ${ROOT}")
 endif()
 
+# Headers the build writes from the assets into its generated/ directory
+# (CMakeLists.txt): the game's own, as far as the boundaries go.
+set(generated_headers scenePictures.h)
+
 set(problems "")
 foreach(f ${sources})
   file(RELATIVE_PATH name ${ROOT} ${f})
@@ -29,6 +34,9 @@ foreach(f ${sources})
     foreach(line ${includes})
       if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
         set(header ${CMAKE_MATCH_1})
+        if(header IN_LIST generated_headers AND NOT name MATCHES "^src/machine/")
+          continue()
+        endif()
         # A quoted header is one of src/, named from src/ or beside the file.
         if(EXISTS ${ROOT}/src/${header})
           get_filename_component(target ${ROOT}/src/${header} ABSOLUTE)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The places of the world and what each is drawn with: the scene pictures
-// (one file each, a drawing mode and the y it usually stands at), the rows of
-// the place table, and the strokes of the line-drawn rooms.
+// (one file each, a drawing mode and the y it usually stands at, listed in
+// the pictures' manifest), the rows of the place table, and the strokes of
+// the line-drawn rooms.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -10,31 +11,13 @@
 
 #include "machine/image.h"
 #include "machine/machine.h"
+#include "scenePictures.h"
 
 namespace rozed {
 
-// Scene picture keys: the file name without ".dat".
-// clang-format off
-enum class Pic : std::uint8_t {
-    none,
-    // OR mode: colour 0 stays transparent
-    tree1, tree2, tree3, tree4, tree5, ntree1, ntree2, ntree3, ntree4, crag, cliff, hill, mushr, grass,
-    stone1, stone2, cactus, graves, gypsy, hut, priest, prm1, plm1, plm2, window1, window2, window3,
-    window4, table, chair1, chair2, pcr, lfx1, lfx2, chest, innside, wp, strup, door, counter,
-    sun2, rlake, rwat,
-    // copy mode: the whole rectangle replaces the screen
-    mount, hall, house1, house2, house4, inn, mill, pub, rhous1, rhous2, ruins1, ruins2, store1, store2,
-    temple, tower1, tower2, wtmple, castle, witch, ghost, stairs, bar, boat, moon,
-    count
-};
-// clang-format on
-
-struct ScenePicture {
-    Pic pic;
-    std::string_view file;
-    PutMode mode;
-    std::int16_t usualY;  // the y the place table puts it at unless it names another
-};
+// The scene pictures: their keys (Pic) and their files, modes and usual y
+// (ScenePicture), made by assetc from assets/pictures/manifest.txt, the one
+// list of the game's pictures.
 const ScenePicture& scenePicture(Pic pic);
 
 constexpr std::int16_t usualY = -1;
