@@ -32,7 +32,8 @@ enum class WaitKind : std::uint8_t {
 constexpr bool isKeyWait(WaitKind kind) { return kind >= WaitKind::walking && kind <= WaitKind::number; }
 
 struct Wait {
-    constexpr Wait(WaitKind k = WaitKind::none, double h = 0, double s = 0, double after = 0, std::string_view w = {})
+    constexpr Wait(WaitKind k = WaitKind::none, double h = 0, double s = 0, double after = 0,
+                   std::string_view w = {})
         : kind(k), hz(h), seconds(s), silenceAfter(after), words(w) {}
     WaitKind kind;
     double hz, seconds, silenceAfter;  // a sound's; a pause's seconds
