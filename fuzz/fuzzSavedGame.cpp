@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Saved games of any bytes, loaded by the game itself: refused with
-// "load failed..." or loaded, and either way the game keeps its rules.
+// "load failed..." or loaded, and either way the game holds what it can.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,11 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto game = std::make_unique<rozed::Game>(machine);
     // With no pictures here, a load that worked fails at the drawing, after the trap.
     (void)rozed::playToEnd(*game, {rozed::loadGame});
+    // Texts load as they stand, but never longer than an item may be; the
+    // place is always one the table has a row for.
     const rozed::GameState& s = game->s;
-    for (std::size_t k = 1; k <= 14; ++k)
-        if (s.objectSlots[k] != rozed::objectTexts[k - 1] && s.objectSlots[k] != rozed::objectBlank(k)) std::abort();
-    for (std::size_t k = 1; k <= 8; ++k)
-        if (s.weaponSlots[k] != rozed::weaponTexts[k - 1] && s.weaponSlots[k] != rozed::weaponBlank) std::abort();
+    for (const std::string& text : {s.playerName, s.armour, s.boatSide})
+        if (text.size() > 255) std::abort();
+    for (const std::string& slot : s.objectSlots.items)
+        if (slot.size() > 255) std::abort();
+    for (const std::string& slot : s.weaponSlots.items)
+        if (slot.size() > 255) std::abort();
     if (!rozed::findPlaceRow(s.location)) std::abort();
     return 0;
 }

@@ -183,12 +183,9 @@ TEST(SavedGames, DamagedFilesGiveLoadFailedAndTheGameGoesOn) {
         {"a place that does not exist", "106" + good.substr(2)},
         {"money beyond what its type holds", "19,99,2147483648" + good.substr(8)},
         {"health beyond what its type holds", "19,-2147483649" + good.substr(5)},
-        {"an inventory text of its own",
-         [&] {
-             std::string s = good;
-             s.replace(s.find("2>Dagger"), 8, "2>Cannon");
-             return s;
-         }()},
+        {"a place between two rows of the table", "20.4" + good.substr(2)},
+        {"health that is no whole number", "19,2.5" + good.substr(5)},
+        {"damage beyond what its type holds", good.substr(0, good.size() - 5) + "1e10,0\r\n"},
         {"empty", ""},
     };
     for (const Case& c : cases) {
@@ -211,6 +208,56 @@ TEST(SavedGames, DamagedFilesGiveLoadFailedAndTheGameGoesOn) {
     Scenario folder;
     folder.play(newGame + "1 9 {enter}", {programStart}, data.path());
     EXPECT_NE(folder.transcript.find("load failed..."), std::string::npos);
+}
+
+// The load takes every text as it stands and any place the table has a row
+// for: the rules compare them only where they use them.
+TEST(SavedGames, ALoadTakesAnyTextAndAnyPlaceOfTheTable) {
+    const std::string good = readFile(std::filesystem::path(ROZED_SOURCE_DIR) / "tests/fixtures/game1.sav");
+    auto edited = [&](std::string_view from, std::string_view to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string sav;
+        std::function<void(const GameState&)> check;
+    };
+    const Case cases[] = {
+        {"an armour of its own", edited("\"Clothing\"", "\"Plate of Ages\""),
+         [](const GameState& s) { EXPECT_EQ(s.armour, "Plate of Ages"); }},
+        {"a boat text of its own", edited(",\"\",0,0", ",\"sideways\",0,0"),
+         [](const GameState& s) { EXPECT_EQ(s.boatSide, "sideways"); }},
+        {"a weapon text of its own", edited("2>Dagger        ", "2>Cannon"),
+         [](const GameState& s) { EXPECT_EQ(s.weaponSlots[2], "2>Cannon"); }},
+        {"damage and spread far beyond the weapons'", edited(",0,0\r", ",2147483647,-5\r"),
+         [](const GameState& s) {
+             EXPECT_EQ(s.weaponDamage, 2147483647);
+             EXPECT_EQ(s.weaponSpread, -5);
+         }},
+        {"an indoor place", "20.5" + good.substr(2),
+         [](const GameState& s) {
+             EXPECT_EQ(s.location, place(20.5));
+             EXPECT_NE(s.placeKind, 0);
+             EXPECT_EQ(s.entrySide, EntrySide::right);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataCopy data;
+        std::ofstream(data.path() / "game1.sav", std::ios::binary) << c.sav;
+        std::string obj = "\"any text at all\"";
+        for (int k = 2; k <= 14; ++k) obj += ",\"\"";
+        std::ofstream(data.path() / "game1.obj", std::ios::binary) << obj << "\r\n";
+        Scenario run;
+        run.play(newGame + "1 1 {enter}", {programStart}, data.path());
+        EXPECT_EQ(run.failure, "");
+        EXPECT_EQ(run.transcript.find("load failed..."), std::string::npos);
+        EXPECT_EQ(run.s().objectSlots[1], "any text at all");
+        EXPECT_EQ(run.s().objectSlots[2], "");
+        c.check(run.s());
+    }
 }
 
 TEST(SavedGames, AGameNumberThatNamesAPathIsNoFile) {

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -383,6 +385,69 @@ TEST(SavedGames, TwoCopiesSavingOneNumberAtOnceNeverMixTheirFiles) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "game7.sav" || name == "game7.obj") << name;
     }
+}
+
+// Without flock, a lock file left in the directory: taken at once when its
+// owner is known gone, after the take-over time when nobody can be asked
+// (a live process that may not be the game, another system), never by
+// waiting for good. One that stays held past the wait fails, naming it.
+TEST(SavesDirectory, ALockFileNobodyCanAnswerForIsTakenOverInBoundedTime) {
+    std::string boot;
+    std::ifstream("/proc/sys/kernel/random/boot_id") >> boot;
+    struct utsname system {};
+    ASSERT_EQ(uname(&system), 0);
+    const std::string host = system.nodename;
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a process id that names no process now
+    using namespace std::chrono_literals;
+    const Locking locking{false, 2000ms, 400ms, 200ms};
+    struct Case {
+        const char* owner;
+        std::string line;
+        std::chrono::milliseconds atLeast, below;
+    };
+    const auto line = [&](long pid, const std::string& system) {
+        return std::to_string(pid) + " " + boot + " " + system + "\n";
+    };
+    const Case cases[] = {
+        {"a process that has ended", line(child, host), 0ms, 300ms},
+        {"this very process, which holds no lock", line(::getpid(), host), 0ms, 300ms},
+        {"an earlier boot", std::to_string(::getppid()) + " 0-0-0 " + host + "\n", 0ms, 300ms},
+        {"a live process (the test's parent)", line(::getppid(), host), 400ms, 1500ms},
+        {"another system", line(::getpid(), "elsewhere.example"), 400ms, 1500ms},
+        {"garbage", "not an owner's line", 200ms, 1500ms},
+        {"an empty file", "", 200ms, 1500ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owner);
+        ScratchDirectory dir;
+        writeFile(dir / "saves.lock", c.line);
+        const auto start = std::chrono::steady_clock::now();
+        within(c.owner, [&] {
+            SavesDirectory taken(dir.path(), SavesDirectory::Use::saving, locking);
+            const auto took = std::chrono::steady_clock::now() - start;
+            if (!boot.empty()) EXPECT_GE(took, c.atLeast);
+            EXPECT_LT(took, c.below);
+            EXPECT_EQ(readFile(dir / "saves.lock"), line(::getpid(), host));  // this copy's own line now
+        });
+        EXPECT_FALSE(fs::exists(dir / "saves.lock"));  // given back
+        EXPECT_FALSE(fs::exists(dir / "saves.lock.break"));
+    }
+    // Held by a live process for longer than the wait: the failure names the
+    // lock file and its owner.
+    ScratchDirectory dir;
+    writeFile(dir / "saves.lock", line(::getppid(), host));
+    try {
+        SavesDirectory held(dir.path(), SavesDirectory::Use::loading, Locking{false, 300ms, 10s, 10s});
+        ADD_FAILURE() << "the lock of a live process was taken within the wait";
+    } catch (const MachineFailure& f) {
+        const std::string what = f.what();
+        EXPECT_NE(what.find("saves.lock"), std::string::npos) << what;
+        EXPECT_NE(what.find("process " + std::to_string(::getppid())), std::string::npos) << what;
+    }
+    EXPECT_TRUE(fs::exists(dir / "saves.lock"));
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ public:
     bool frame(const Screen& screen) override { return inner_.frame(screen); }
     double timeOfDay() override;
     bool savesWritten() override { return inner_.savesWritten(); }
+    void saveTrouble(std::string_view line) override { inner_.saveTrouble(line); }
     void savedGameRead(std::string_view stem, std::string_view savBytes, std::string_view objBytes) override;
 
 private:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 
 namespace rozed {
 
@@ -35,6 +36,11 @@ bool HeadlessHost::sound(const Screen&, double hz, double seconds, double silenc
 double HeadlessHost::timeOfDay() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::fmod(std::chrono::duration<double>(now).count(), 86400.0);
+}
+
+void HeadlessHost::saveTrouble(std::string_view line) {
+    troubles_.emplace_back(line);
+    if (!troubleProgram_.empty()) std::cerr << troubleProgram_ << ": " << line << "\n";
 }
 
 }  // namespace rozed

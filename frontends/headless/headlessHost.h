@@ -22,6 +22,11 @@ public:
         return true;
     }
     double timeOfDay() override;
+    // Why a save or a load failed: kept, and said on stderr as
+    // "PROGRAM: line" once a program's name is given.
+    void saveTrouble(std::string_view line) override;
+    void sayTroubleAs(std::string program) { troubleProgram_ = std::move(program); }
+    const std::vector<std::string>& troubles() const { return troubles_; }
 
     void addKeys(const std::vector<KeyValue>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
     std::size_t keysLeft() const { return keys_.size() - next_; }
@@ -36,6 +41,8 @@ private:
     double clock_ = 0;
     bool keepSoundLog_ = true;
     std::string soundLog_;
+    std::vector<std::string> troubles_;
+    std::string troubleProgram_;
 };
 
 }  // namespace rozed

@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
         return complain(program, "cannot enter the data directory " + data, 2);
 
     HeadlessHost headless(std::move(keys.keys));
+    headless.sayTroubleAs(std::string(program));
     KeyRecorder recorder;
     RecordingHost recording(headless, recorder);
     if (!recordFile.empty()) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <iostream>
 #include <thread>
 
 #include "pacing.h"
@@ -256,6 +257,8 @@ bool SdlHost::frame(const Screen& screen) {
     presentIfChanged(screen);
     return waitUntil(screen, after(start, frameSeconds));
 }
+
+void SdlHost::saveTrouble(std::string_view line) { std::cerr << "rozed: " << line << "\n"; }
 
 double SdlHost::timeOfDay() {
     const std::time_t now = std::time(nullptr);

@@ -47,6 +47,8 @@ public:
     bool pause(const Screen& screen, double seconds) override;
     bool frame(const Screen& screen) override;
     double timeOfDay() override;
+    // Why a save or a load failed, on stderr as "rozed: line".
+    void saveTrouble(std::string_view line) override;
 
     // Presents unless the window already shows this screen.
     void presentIfChanged(const Screen& screen);

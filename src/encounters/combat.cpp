@@ -3,6 +3,7 @@
 // answered by the monster's blow, until the monster dies, the player gets
 // away or the player's health falls below zero.
 #include <array>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,11 @@ Task<Outcome> attack(Game& g) {
     co_await flashBackground(m, 1);
     // The blunderbuss was once meant to explode now and then; as the rules
     // stand it never does, and so it never does here.
-    const int hit = s.weaponDamage + m.randomBelow(s.weaponSpread);
-    s.monsterHealth -= hit;
+    // A loaded game may hold any damage and spread its ints hold: the blow
+    // stops at the ends of an int rather than running past them.
+    int hit = s.weaponDamage;
+    addSaturating(hit, m.randomBelow(s.weaponSpread));
+    addSaturating(s.monsterHealth, hit == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -hit);
     m.printText("You hit for ", false);
     m.printNumber(hit, true);
     co_await m.idlePause(3000);

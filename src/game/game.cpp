@@ -11,7 +11,8 @@ Task<> runGame(Game& g, Next next) {
         bool failed = false;
         try {
             next = co_await next.entry(g);
-        } catch (const MachineFailure&) {
+        } catch (const MachineFailure& f) {
+            g.failureMessage = f.what();
             g.m.closeTextFile();
             g.m.discardWrites();
             if (!g.failureTrap.entry || g.keysAtLastFailure == g.m.keysRead()) throw;

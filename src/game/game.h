@@ -39,6 +39,8 @@ struct Game {
     // Keys read when the trap last caught a failure: a second failure before
     // any new key means the handler cannot recover, and the program ends.
     std::uint64_t keysAtLastFailure = ~std::uint64_t{0};
+    // What the failure the trap last caught said, for the player's log.
+    std::string failureMessage;
     // Watches the scenery as it is drawn: when set, called just before each
     // scene picture of a place (its row, then the finishing layer) is put at
     // (x, y). The tests look at what each picture is put over through it.

@@ -27,6 +27,10 @@ public:
     virtual void savedGameRead(std::string_view stem, std::string_view savBytes, std::string_view objBytes) {
         (void)stem, (void)savBytes, (void)objBytes;
     }
+    // Why a save or a load just failed, or why a save may not last: one line
+    // naming the file and the reason, for the player's log (stderr, the
+    // page's log). The game's own words on its screen stay as they are.
+    virtual void saveTrouble(std::string_view line) { (void)line; }
 };
 
 // A host that answers each wait as it comes, taking as long as the wait

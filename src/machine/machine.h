@@ -168,8 +168,15 @@ public:
     // their name together (a saved game's pair: all of one stem), durably,
     // or not at all, on this machine's disk. A failure leaves the old files
     // as they were. (keepSaves then makes them last where the host keeps them.)
-    void commitWrites();
+    // uncertain: the new files stand, but the disk failed to make them last
+    // and to take them back, so after a power loss either whole set may be
+    // the one kept.
+    enum class Durability { lasts, uncertain };
+    Durability commitWrites();
     void discardWrites();
+    // One line for the player's log of why a save or a load failed (the
+    // file and the reason), handed to the host, which shows it as it can.
+    void reportTrouble(std::string_view line) { host_.saveTrouble(line); }
 
     // Everything printed, for the headless driver: a new line where the game
     // ends a line or moves the cursor; typed answers as typed. Off when null.

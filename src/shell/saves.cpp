@@ -3,7 +3,9 @@
 // player types), the failure trap the first load sets, death and its menu.
 #include "shell/saves.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -49,6 +51,7 @@ Next backToMainMenu(Game& g) {
 
 Task<Next> loadFailed(Game& g) {
     g.m.printText("load failed...", true);
+    g.m.reportTrouble("load failed: " + g.failureMessage);
     if (loadingFromMenu(g.s)) {
         co_await g.m.idlePause(6000);
         co_return backToMainMenu(g);
@@ -56,22 +59,32 @@ Task<Next> loadFailed(Game& g) {
     co_return mainLoop;
 }
 
-// Each value is checked as it is read, so a damaged file is refused at its
-// first bad value; the values read before it keep their new values.
-[[noreturn]] void damaged(const std::string& file) {
-    throw MachineFailure(file + ": holds a value that no saved game holds");
+// A load takes each value as the rules read it into its field; it refuses
+// only what the game cannot hold or would break on: a number that is no
+// whole number of its int (or, for the place, no place of the world). Texts
+// are taken as they stand: the rules compare them exactly where they use
+// them. The values read before a refused one keep their new values.
+std::string shown(double v) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.15g", v);
+    return text.data();
 }
 
-double wholeNumber(Machine& m, const std::string& file, double low, double high) {
-    const double v = m.readNumber();
-    if (v != std::floor(v) || v < low || v > high) damaged(file);
-    return v;
+int wholeNumber(double v) {
+    constexpr double low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
+    if (v != std::floor(v)) throw MachineFailure(shown(v) + " is not a whole number");
+    if (v < low || v > high) throw MachineFailure(shown(v) + " is beyond what the game holds");
+    return static_cast<int>(v);
 }
 
-std::string slotText(Machine& m, const std::string& file, std::string_view text, std::string_view blank) {
-    std::string v = m.readText();
-    if (v != text && v != blank) damaged(file);
-    return v;
+// The place is saved whole, but any place of the table loads (an indoor
+// 20.5 too): it must name a row exactly, as the rules compare it.
+int placeNumber(double v) {
+    if (std::fabs(v) < 1e8) {
+        const int tenths = static_cast<int>(std::lround(v * placeStep));
+        if (static_cast<double>(tenths) / placeStep == v && findPlaceRow(tenths)) return tenths;
+    }
+    throw MachineFailure(shown(v) + " is no place of the world");
 }
 
 // The values of one record of a saved game, in its order (stateFields.h).
@@ -95,46 +108,44 @@ std::vector<RecordValue> recordOf(const GameState& s, SavedIn record) {
     return values;
 }
 
-// Reads one record into the state, each value checked as it is read.
+// Reads one record into the state. A value that cannot be read or held
+// fails the load, naming its place in the record and its field.
 void readRecord(Machine& m, GameState& s, SavedIn record, const std::string& file) {
+    int position = 0;
+    auto value = [&](std::string_view name, auto read) {
+        ++position;
+        try {
+            return read();
+        } catch (const MachineFailure& f) {
+            std::string what = f.what();
+            // The machine's own failures name the file already.
+            if (!what.starts_with(file + ": ")) what.insert(0, file + ": ");
+            throw MachineFailure(what + " (value " + std::to_string(position) + ", " + std::string(name) + ")");
+        }
+    };
     forEachSavedField(
         record,
         [&](const FieldInfo& info, auto& field) {
             using T = std::remove_cvref_t<decltype(field)>;
             if constexpr (std::is_same_v<T, int>) {
-                constexpr double low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
-                if (info.allowed == Allowed::tableNumber) {
-                    const int location = place(wholeNumber(m, file, 1, 115));
-                    if (!findPlaceRow(location)) damaged(file);
-                    field = location;
-                } else {
-                    field = static_cast<int>(info.allowed == Allowed::upTo100 ? wholeNumber(m, file, 0, 100)
-                                                                              : wholeNumber(m, file, low, high));
-                }
+                field = value(info.name, [&] {
+                    const double v = m.readNumber();
+                    return info.allowed == Allowed::tableNumber ? placeNumber(v) : wholeNumber(v);
+                });
             } else if constexpr (std::is_same_v<T, std::string>) {
-                if (info.allowed == Allowed::acrossOrNot) {
-                    field = slotText(m, file, boatAcross, "");
-                } else {
-                    std::string text = m.readText();
-                    if (info.allowed == Allowed::oneOfArmours && text != armourClothing && text != armourLeather &&
-                        text != armourChainMail)
-                        damaged(file);
-                    field = std::move(text);
-                }
-            } else if constexpr (std::is_same_v<T, decltype(s.objectSlots)>) {
-                for (std::size_t k = 1; k <= field.size(); ++k)
-                    field[k] = slotText(m, file, objectTexts[k - 1], objectBlank(k));
+                field = value(info.name, [&] { return m.readText(); });
             } else {
-                static_assert(std::is_same_v<T, decltype(s.weaponSlots)>,
-                              "a saved field of a kind the load cannot read");
-                for (std::size_t k = 1; k <= field.size(); ++k)
-                    field[k] = slotText(m, file, weaponTexts[k - 1], weaponBlank);
+                static_assert(SavedKind<T>::value, "a saved field of a kind the load cannot read");
+                for (std::size_t k = 1; k <= field.size(); ++k) {
+                    const std::string name = std::string(info.name) + " " + std::to_string(k);
+                    field[k] = value(name, [&] { return m.readText(); });
+                }
             }
         },
         s);
 }
 
-void writePair(Game& g, const std::string& number) {
+Machine::Durability writePair(Game& g, const std::string& number) {
     Machine& m = g.m;
     m.openTextFile(saveFileName(number), true);
     m.writeRecord(recordOf(g.s, SavedIn::gameRecord));
@@ -143,7 +154,7 @@ void writePair(Game& g, const std::string& number) {
     m.writeRecord(recordOf(g.s, SavedIn::objectRecord));
     m.closeTextFile();
     // Both files are whole: only now do they replace the previous save.
-    m.commitWrites();
+    return m.commitWrites();
 }
 
 void printEmptyLines(Machine& m, int count) {
@@ -164,9 +175,9 @@ void readSavedGame(Game& g, const std::string& number) {
     m.closeTextFile();
 }
 
-void writeSavedGame(Game& g, const std::string& number) {
+Machine::Durability writeSavedGame(Game& g, const std::string& number) {
     try {
-        writePair(g, number);
+        return writePair(g, number);
     } catch (const MachineFailure&) {
         g.m.discardWrites();  // nothing was replaced
         throw;
@@ -194,16 +205,36 @@ Task<Next> saveGame(Game& g) {
     printEmptyLines(m, 5);
     const std::string number = co_await m.inputLine("Number of Game (to Save) >", WaitKind::number);
     if (number.empty()) co_return mainLoop;
-    bool written = true;
+    // Known to have happened, known not to have, or neither: the disk failed
+    // to say the new pair lasts and to take it back, so after a power loss
+    // either whole pair may come back.
+    enum class Said { saved, failed, uncertain } said = Said::saved;
     try {
-        writeSavedGame(g, number);
-    } catch (const MachineFailure&) {
-        written = false;
+        if (writeSavedGame(g, number) == Machine::Durability::uncertain) {
+            said = Said::uncertain;
+            m.reportTrouble("save uncertain: " + saveFileName(number) +
+                            ": the disk could not make the save last nor take it back; after a power loss "
+                            "either the new pair or the old may be the one kept");
+        }
+    } catch (const MachineFailure& f) {
+        said = Said::failed;
+        m.reportTrouble(std::string("save failed: ") + f.what());
     }
-    if (written) written = co_await m.keepSaves();
-    if (!written) {
+    if (said != Said::failed) {
+        const bool kept = co_await m.keepSaves();
+        if (!kept && said == Said::saved) {
+            said = Said::failed;
+            m.reportTrouble("save failed: " + saveFileName(number) + ": the saves could not be kept in storage");
+        }
+    }
+    if (said == Said::failed) {
         // Nothing was replaced and nothing in the game changed.
         m.printText("save failed...", true);
+        co_return mainLoop;
+    }
+    if (said == Said::uncertain) {
+        // Not a save to quit on: the player may save again, elsewhere.
+        m.printText("save uncertain...", true);
         co_return mainLoop;
     }
     m.printText("saved...", true);

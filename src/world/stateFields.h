@@ -15,15 +15,11 @@ namespace rozed {
 // The record of a saved game that holds a field: gameN.sav or gameN.obj.
 enum class SavedIn : std::uint8_t { none, gameRecord, objectRecord };
 
-// The values a saved game may hold in a field; a load refuses any other.
+// What a load takes in a field: it refuses only what the game cannot hold.
 enum class Allowed : std::uint8_t {
-    anyText,
-    anyWhole,      // any whole number the field's int holds
-    tableNumber,   // the place: a whole number whose place is in the table; the state holds it in tenths
-    upTo100,       // a whole number from 0 to 100
-    oneOfArmours,  // armourClothing, armourLeather or armourChainMail
-    acrossOrNot,   // boatAcross or nothing
-    slotTexts,     // each slot its own item's text or its blank
+    anyText,      // any text the record holds, a slot's too: the rules compare them where they use them
+    anyWhole,     // any whole number the field's int holds
+    tableNumber,  // the place: a number (in tenths in the state) that names a row of the place table
 };
 
 struct FieldInfo {
@@ -43,12 +39,12 @@ void forEachField(Visit&& visit, States&... s) {
     visit(FieldInfo{"playerName",      gameRecord,   4, anyText},      s.playerName...);
     visit(FieldInfo{"health",          gameRecord,   2, anyWhole},     s.health...);
     visit(FieldInfo{"money",           gameRecord,   3, anyWhole},     s.money...);
-    visit(FieldInfo{"armour",          gameRecord,   5, oneOfArmours}, s.armour...);
+    visit(FieldInfo{"armour",          gameRecord,   5, anyText},      s.armour...);
     visit(FieldInfo{"plague"},                                         s.plague...);
-    visit(FieldInfo{"objectSlots",     objectRecord, 1, slotTexts},    s.objectSlots...);
-    visit(FieldInfo{"weaponSlots",     gameRecord,   6, slotTexts},    s.weaponSlots...);
-    visit(FieldInfo{"weaponDamage",    gameRecord,   8, upTo100},      s.weaponDamage...);
-    visit(FieldInfo{"weaponSpread",    gameRecord,   9, upTo100},      s.weaponSpread...);
+    visit(FieldInfo{"objectSlots",     objectRecord, 1, anyText},      s.objectSlots...);
+    visit(FieldInfo{"weaponSlots",     gameRecord,   6, anyText},      s.weaponSlots...);
+    visit(FieldInfo{"weaponDamage",    gameRecord,   8, anyWhole},     s.weaponDamage...);
+    visit(FieldInfo{"weaponSpread",    gameRecord,   9, anyWhole},     s.weaponSpread...);
     visit(FieldInfo{"location",        gameRecord,   1, tableNumber},  s.location...);
     visit(FieldInfo{"entrySide"},                                      s.entrySide...);
     visit(FieldInfo{"playerX"},                                        s.playerX...);
@@ -59,7 +55,7 @@ void forEachField(Visit&& visit, States&... s) {
     visit(FieldInfo{"skyKind"},                                        s.skyKind...);
     visit(FieldInfo{"bossState"},                                      s.bossState...);
     visit(FieldInfo{"mountainFlag"},                                   s.mountainFlag...);
-    visit(FieldInfo{"boatSide",        gameRecord,   7, acrossOrNot},  s.boatSide...);
+    visit(FieldInfo{"boatSide",        gameRecord,   7, anyText},      s.boatSide...);
     visit(FieldInfo{"bookRecited"},                                    s.bookRecited...);
     visit(FieldInfo{"sandSpilled"},                                    s.sandSpilled...);
     visit(FieldInfo{"staffGlowed"},                                    s.staffGlowed...);

@@ -260,6 +260,7 @@ whose_pair() {
 said() {
     if grep -q "^saved\.\.\.$" "$1" 2> /dev/null; then echo saved
     elif grep -q "^save failed\.\.\.$" "$1" 2> /dev/null; then echo failed
+    elif grep -q "^save uncertain\.\.\.$" "$1" 2> /dev/null; then echo uncertain
     else echo "no message"; fi
 }
 
@@ -335,9 +336,81 @@ doubleFault() {  # what else fails once the sync has failed: EXPECTED_MESSAGE EX
 }
 echo "the sync after the record's rename (fsync call $commitSync) fails with EIO, and then:"
 label="the undo works" doubleFault failed old
-label="every unlink fails EROFS" doubleFault saved new -e inject=unlinkat:error=EROFS
-label="every unlink and every move fails EROFS" doubleFault saved new -e inject=unlinkat:error=EROFS \
+label="every unlink fails EROFS" doubleFault uncertain new -e inject=unlinkat:error=EROFS
+label="every unlink and every move fails EROFS" doubleFault uncertain new -e inject=unlinkat:error=EROFS \
     -e inject="renameat:error=EROFS:when=2+"
+
+# ---- crash states of the commit point ----
+# A power loss keeps what the last directory sync that passed made last, and
+# any of the changes after it, in their order. Each such state of the saves
+# directory must load what the save's message promised: "saved..." the new
+# pair, "save failed..." the old, "save uncertain..." one whole pair or the
+# other. The state before the record's rename (its sync passed) is that of a
+# save killed there; the changes after it are replayed from the trace of the
+# faulty save, under the killed save's names for its temporaries.
+recordRename=$(sed 's/^[0-9]* *//' "$work/trace" | grep '^renameat(' | grep -n '"game7\.commit")' | head -1 | cut -d: -f1)
+fresh
+run_faulty renameat "$recordRename" SIGKILL "$save_keys" /dev/null
+rm -rf "$work/beforeRecord" && cp -r "$work/d" "$work/beforeRecord"
+beforeToken=$(find "$work/beforeRecord" -name 'game7.sav.*.tmp' | sed -n 's/.*game7\.sav\.\([0-9]*\)\.tmp$/\1/p')
+crashStates=0
+crashCase() {  # LABEL WANTED_MESSAGE WANTED_PAIRS STRACE_ARGS...
+    local label=$1 wantSaid=$2 wantPairs=$3
+    shift 3
+    fresh
+    rm -f "$work/save.txt"
+    { timeout 20 strace -f -o "$work/crashTrace" -e trace=openat,fsync,renameat,unlinkat "$@" \
+        "$headless" --data "$work/d" --type "$save_keys" --transcript "$work/save.txt" > /dev/null 2>&1; } 2> /dev/null
+    local gotSaid
+    gotSaid=$(said "$work/save.txt")
+    # The changes that passed from the record's rename on, each "always"
+    # (a later directory sync passed) or "maybe".
+    awk -v dir="$work/d" '
+        { sub(/^[0-9]+ +/, "") }
+        /O_DIRECTORY/ && index($0, "openat(AT_FDCWD, \"" dir "\"") == 1 { fd = $NF }
+        /^renameat\(.*"game7\.commit\.[0-9]+\.tmp", .*"game7\.commit"\) += 0$/ { started = 1 }
+        !started { next }
+        / += 0$/ && /^(renameat|unlinkat)\(/ {
+            n = split($0, q, "\"")
+            change[++count] = ($0 ~ /^renameat/) ? "mv " q[2] " " q[4] : "rm " q[2] }
+        $0 ~ "^fsync\\(" fd "\\) += 0$" { lasting = count }
+        END { for (i = 1; i <= count; ++i) print (i <= lasting ? "always" : "maybe"), change[i] }' \
+        "$work/crashTrace" | sed -E "s/\.[0-9]+\.tmp/.$beforeToken.tmp/g" > "$work/changes"
+    local maybes states=0 bad=0 seen="" mask
+    maybes=$(grep -c '^maybe' "$work/changes")
+    for ((mask = 0; mask < 1 << maybes; ++mask)); do
+        rm -rf "$work/d" && cp -r "$work/beforeRecord" "$work/d"
+        local k=0 when op from to
+        while read -r when op from to; do
+            if [ "$when" = maybe ]; then
+                k=$((k + 1))
+                [ $(((mask >> (k - 1)) & 1)) -eq 1 ] || continue
+            fi
+            if [ "$op" = mv ]; then mv -f "$work/d/$from" "$work/d/$to" 2> /dev/null; else rm -f "$work/d/$from"; fi
+        done < "$work/changes"
+        local pair
+        pair=$(loaded_pair)
+        states=$((states + 1))
+        case " $seen " in *" $pair "*) ;; *) seen="$seen $pair" ;; esac
+        case " $wantPairs " in *" $pair "*) ;; *) bad=$((bad + 1)) ;; esac
+    done
+    crashStates=$((crashStates + states))
+    printf '  %-46s said %-9s %2d crash states load:%s\n' "$label" "$gotSaid" "$states" "$seen"
+    if [ "$gotSaid" != "$wantSaid" ] || [ $bad -ne 0 ]; then
+        echo "FAULT: $label: should say $wantSaid and every crash state load one of: $wantPairs ($bad did not)"
+        failures=$((failures + 1))
+    fi
+}
+echo "crash states after the commit point, from the state its record's rename found:"
+crashCase "a clean save" saved new
+crashCase "the sync after the moves fails EIO" saved new -e inject="fsync:error=EIO:when=$((commitSync + 1))"
+crashCase "the record's sync fails EIO, the undo lasts" failed old -e inject="fsync:error=EIO:when=$commitSync"
+crashCase "every sync from the record's on fails EIO" uncertain "old new" -e inject="fsync:error=EIO:when=$commitSync+"
+crashCase "the record's sync fails EIO, every unlink EROFS" uncertain "old new" \
+    -e inject="fsync:error=EIO:when=$commitSync" -e inject=unlinkat:error=EROFS
+crashCase "and every move fails EROFS too" uncertain "old new" -e inject="fsync:error=EIO:when=$commitSync" \
+    -e inject=unlinkat:error=EROFS -e inject="renameat:error=EROFS:when=2+"
+echo "  $crashStates crash states in all"
 
 # ---- loads that cannot write ----
 # The directory made read-only by a read-only bind mount where this may be
@@ -457,8 +530,8 @@ lockFile() {  # LABEL CONTENTS EXPECTED_MESSAGE
 lockFile "of a copy that has ended" "$gone $boot $system"$'\n' saved
 lockFile "of an earlier boot" "$$ 00000000-0000-0000-0000-000000000000 $system"$'\n' saved
 lockFile "without its owner's line" "" saved
-lockFile "of a copy that runs" "$$ $boot $system"$'\n' failed
-lockFile "of a copy on another system" "$gone $boot other-$system"$'\n' failed
+lockFile "of a copy that runs" "$$ $boot $system"$'\n' saved
+lockFile "of a copy on another system" "$gone $boot other-$system"$'\n' saved
 # Neither lock: no flock, and no lock file in a read-only directory.
 both
 rm -f "$work/save.txt" "$work/roLoad.txt"

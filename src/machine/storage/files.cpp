@@ -34,6 +34,18 @@ bool syncDirectoryAt(const fs::path& dir) {
 
 }  // namespace
 
+std::string reasonOf(int error) {
+    switch (error) {
+        case ENOSPC: return "the disk is full";
+        case EDQUOT: return "the disk quota is used up";
+        case EROFS: return "the file system is read-only";
+        case EACCES:
+        case EPERM: return "permission denied";
+        case EIO: return "the disk reported an error";
+        default: return std::strerror(error);
+    }
+}
+
 FileRead readFailureOf(int error) {
     switch (error) {
         case ENOENT: return FileRead::missing;

@@ -26,6 +26,10 @@ FileRead readOpenFile(int fd, std::size_t cap, std::string& out);
 // What a failed open of a file to read means, from its errno.
 FileRead readFailureOf(int error);
 
+// Why a call failed, in a player's words ("the disk is full", "the file
+// system is read-only", ...), from its errno.
+std::string reasonOf(int error);
+
 // Writes every byte, going on after a short write or a signal; false with
 // errno set when the file takes no more.
 bool writeAll(int fd, std::string_view bytes);

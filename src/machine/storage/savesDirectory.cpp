@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -23,15 +24,19 @@ namespace rozed {
 
 namespace {
 
-// A save holds the lock for a few milliseconds; another copy of the game
-// that finds it taken tries again this often, for up to lockWaitSeconds.
+// Another copy of the game that finds the lock taken tries again this often.
 constexpr auto lockRetry = std::chrono::milliseconds(10);
-// A lock file stays without its owner's line only if its owner died between
-// creating and writing it: one seen so for this long is left by a crash.
-constexpr int tornLockSightings = 100;
 constexpr std::size_t maxLockFileBytes = 512;
 constexpr std::string_view breakFileName = "saves.lock.break";
 constexpr mode_t newFileMode = 0666;  // less the umask, as any file the player makes
+
+// Lock files this process holds now, in any saves directory: a lock file
+// naming this process that none of its own holds was left by an earlier
+// process of the same id (a game run as pid 1 in a container, say).
+std::atomic<int>& lockFilesHeldHere() {
+    static std::atomic<int> held{0};
+    return held;
+}
 
 // Who this copy of the game is, for a lock file: its process, the boot of
 // the system it runs on, and the system's name, since a directory on a
@@ -70,14 +75,22 @@ std::optional<LockOwner> readOwner(std::string_view line) {
     return owner;
 }
 
+// Who holds a lock, as a failure names it.
+std::string holderOf(std::string_view bytes) {
+    const std::optional<LockOwner> owner = readOwner(bytes);
+    if (!owner) return "a lock file without its owner's line";
+    std::string host = owner->host.substr(0, 64);
+    return "process " + std::to_string(owner->pid) + " on " + host;
+}
+
 }  // namespace
 
 // ---- the lock ----
 
-SavesDirectory::SavesDirectory(const std::string& dir, Use use) {
+SavesDirectory::SavesDirectory(const std::string& dir, Use use, Locking locking) : locking_(locking) {
     const std::string shown = dir.empty() ? std::string(".") : dir;
     fd_ = open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) fail(shown, "the saves directory cannot be opened");
+    if (fd_ < 0) fail(shown, "the saves directory cannot be opened: " + reasonOf(errno));
     try {
         lock(shown, use);
     } catch (const MachineFailure&) {
@@ -89,13 +102,16 @@ SavesDirectory::SavesDirectory(const std::string& dir, Use use) {
 // Closing the descriptor gives a flock back. Nothing was written through
 // it, so a failing close loses nothing.
 SavesDirectory::~SavesDirectory() {
-    if (holdsLockFile_) unlinkat(fd_, std::string(lockFileName).c_str(), 0);
+    if (holdsLockFile_) {
+        unlinkat(fd_, std::string(lockFileName).c_str(), 0);
+        --lockFilesHeldHere();
+    }
     close(fd_);
 }
 
 void SavesDirectory::lock(const std::string& shown, Use use) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(lockWaitSeconds);
-    bool flockWorks = true;
+    const auto deadline = std::chrono::steady_clock::now() + locking_.wait;
+    bool flockWorks = locking_.tryFlock;
     for (;;) {
         if (flockWorks) {
             if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
@@ -111,10 +127,14 @@ void SavesDirectory::lock(const std::string& shown, Use use) {
                 // No copy of the game can write here either, so none can
                 // change the files between a load's reads.
                 if (use == Use::loading && (errno == EROFS || errno == EACCES || errno == EPERM)) return;
-                fail(shown, "the saves directory cannot be locked");
+                fail(joinPath(shown, lockFileName), "the lock file cannot be made: " + reasonOf(errno));
             }
         }
-        if (std::chrono::steady_clock::now() >= deadline) fail(shown, "another copy of the game is saving here");
+        if (std::chrono::steady_clock::now() >= deadline) {
+            if (flockWorks) fail(shown, "another copy of the game is saving here");
+            fail(joinPath(shown, lockFileName), "the saves directory stays locked by " + holderOf(watched_.bytes) +
+                                                    (watched_.owner == Owner::alive ? ", which runs" : ""));
+        }
         std::this_thread::sleep_for(lockRetry);
     }
 }
@@ -128,6 +148,7 @@ SavesDirectory::LockFile SavesDirectory::tryLockFile() {
         const int error = errno;
         if (close(fd) == 0 && written) {
             holdsLockFile_ = true;
+            ++lockFilesHeldHere();
             return LockFile::taken;
         }
         unlinkat(fd_, name.c_str(), 0);
@@ -135,58 +156,63 @@ SavesDirectory::LockFile SavesDirectory::tryLockFile() {
         return LockFile::unavailable;
     }
     if (errno != EEXIST) return LockFile::unavailable;
-    unsigned long long inode = 0;
-    switch (ownerOf(name, &inode)) {
-        case Owner::alive: tornSightings_ = 0; break;
-        case Owner::gone: breakStaleLock(); break;
-        case Owner::torn:
-            if (inode != tornInode_) {
-                tornInode_ = inode;
-                tornSightings_ = 0;
-            }
-            if (++tornSightings_ >= tornLockSightings) breakStaleLock();
-            break;
+    const LockSeen seen = ownerOf(name);
+    if (!seen.read) return LockFile::held;  // gone already, or not ours to judge: try again
+    const auto now = std::chrono::steady_clock::now();
+    if (!watched_.read || seen.inode != watched_.inode || seen.bytes != watched_.bytes) {
+        watched_ = seen;
+        watchedSince_ = now;
     }
+    // A lock held by nobody who can be asked is taken over once it has
+    // stood unchanged longer than any save holds one.
+    const auto stood = now - watchedSince_;
+    if (seen.owner == Owner::gone || (seen.owner == Owner::torn && stood >= locking_.tornTakeOver) ||
+        stood >= locking_.takeOver)
+        breakStaleLock(seen);
     return LockFile::held;
 }
 
 // A lock's owner is gone only when it is known to be: it ran on this system,
-// and either in an earlier boot or as a process that no longer exists. An
-// owner elsewhere, or one that cannot be told, is alive.
-SavesDirectory::Owner SavesDirectory::ownerOf(std::string_view name, unsigned long long* inode) const {
+// and either in an earlier boot, or as a process that no longer exists, or
+// as this process while it holds no lock file. An owner elsewhere, or one
+// that cannot be told, may still run.
+SavesDirectory::LockSeen SavesDirectory::ownerOf(std::string_view name) const {
+    LockSeen seen;
     const int fd = openat(fd_, std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Owner::alive;  // gone already, or not ours to judge
+    if (fd < 0) return seen;
     struct stat st {};
-    if (fstat(fd, &st) == 0 && inode) *inode = static_cast<unsigned long long>(st.st_ino);
-    std::string line;
-    if (readOpenFile(fd, maxLockFileBytes, line) != FileRead::ok) return Owner::alive;
-    const std::optional<LockOwner> owner = readOwner(line);
-    if (!owner) return Owner::torn;
+    if (fstat(fd, &st) == 0) seen.inode = static_cast<unsigned long long>(st.st_ino);
+    if (readOpenFile(fd, maxLockFileBytes, seen.bytes) != FileRead::ok) return seen;
+    seen.read = true;
+    const std::optional<LockOwner> owner = readOwner(seen.bytes);
     const std::optional<LockOwner> self = readOwner(lockOwner_ + "\n");
-    if (!self || owner->host != self->host || self->boot == "-") return Owner::alive;
-    if (owner->boot != self->boot) return Owner::gone;
-    return kill(static_cast<pid_t>(owner->pid), 0) != 0 && errno == ESRCH ? Owner::gone : Owner::alive;
+    if (!owner) seen.owner = Owner::torn;
+    else if (!self || owner->host != self->host || self->boot == "-") seen.owner = Owner::elsewhere;
+    else if (owner->boot != self->boot) seen.owner = Owner::gone;
+    else if (owner->pid == self->pid) seen.owner = lockFilesHeldHere() == 0 ? Owner::gone : Owner::alive;
+    else seen.owner = kill(static_cast<pid_t>(owner->pid), 0) != 0 && errno == ESRCH ? Owner::gone : Owner::alive;
+    return seen;
 }
 
 // Only the copy that holds the break file may remove a stale lock, and it
-// judges the lock again once it holds it: no copy ever removes a lock that
-// another has just taken in the stale one's place.
-void SavesDirectory::breakStaleLock() {
+// judges the lock again once it holds it: it removes only the very lock it
+// judged stale (the same file, the same owner's line), so no copy ever
+// removes a lock that another has just taken in the stale one's place.
+void SavesDirectory::breakStaleLock(const LockSeen& judged) {
     const std::string breakName(breakFileName);
     const int fd = openat(fd_, breakName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         // A break file whose owner died while breaking: it goes, and the
         // break is tried again.
-        if (errno == EEXIST && ownerOf(breakName, nullptr) == Owner::gone) unlinkat(fd_, breakName.c_str(), 0);
+        if (errno == EEXIST && ownerOf(breakName).owner == Owner::gone) unlinkat(fd_, breakName.c_str(), 0);
         return;
     }
     const bool written = writeAll(fd, lockOwner_ + "\n");
     close(fd);
-    unsigned long long inode = 0;
-    const Owner owner = written ? ownerOf(lockFileName, &inode) : Owner::alive;
-    if (owner == Owner::gone || (owner == Owner::torn && inode == tornInode_))
+    const LockSeen now = written ? ownerOf(lockFileName) : LockSeen{};
+    if (now.read && now.inode == judged.inode && now.bytes == judged.bytes)
         unlinkat(fd_, std::string(lockFileName).c_str(), 0);
-    tornSightings_ = 0;
+    watched_ = {};
     unlinkat(fd_, breakName.c_str(), 0);
 }
 
@@ -304,11 +330,12 @@ void SavesDirectory::writeFresh(const std::string& name, std::string_view bytes)
     // Created here and now: a link, a FIFO or a file planted under this name
     // makes the open fail instead of being written through.
     const int fd = openat(fd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, newFileMode);
-    if (fd < 0) fail(name, "cannot be created");
-    const bool whole = writeAll(fd, bytes) && fsync(fd) == 0;
-    if (close(fd) != 0 || !whole) {
+    if (fd < 0) fail(name, "cannot be created: " + reasonOf(errno));
+    int error = writeAll(fd, bytes) && fsync(fd) == 0 ? 0 : errno;
+    if (close(fd) != 0 && !error) error = errno;
+    if (error) {
         unlinkat(fd_, name.c_str(), 0);
-        fail(name, "cannot be written");
+        fail(name, "cannot be written: " + reasonOf(error));
     }
 }
 
@@ -332,20 +359,21 @@ void SavesDirectory::removeLeftovers(std::string_view stem) const {
 }
 
 // Takes a save back after its record was put in place, before any new file
-// was moved: true once a new file is gone, since a record that lacks one
-// undoes itself. False when nothing could be removed: the record stands and
-// the save goes on.
-bool SavesDirectory::undoCommit(std::span<const NewFile> files, const std::string& token, std::string_view stem) const {
+// was moved: a record that lacks one of its new files undoes itself, so the
+// undo has happened once one new file is gone and the directory's sync says
+// that lasts (lasting); unsure when it may not; impossible when nothing
+// could be removed, and the record stands.
+SavesDirectory::Undone SavesDirectory::undoCommit(std::span<const NewFile> files, const std::string& token,
+                                                  std::string_view stem) const {
     bool undone = false;
     for (const NewFile& f : files) undone = unlinkat(fd_, temporaryName(f.name, token).c_str(), 0) == 0 || undone;
-    if (!undone) return false;
+    if (!undone) return Undone::impossible;
     unlinkat(fd_, commitRecordName(stem).c_str(), 0);
-    sync();
-    return true;
+    return sync() ? Undone::lasting : Undone::unsure;
 }
 
-void SavesDirectory::commit(std::string_view stem, std::span<const NewFile> files) {
-    if (files.empty()) return;
+SavesDirectory::Committed SavesDirectory::commit(std::string_view stem, std::span<const NewFile> files) {
+    if (files.empty()) return Committed::lasts;
     // A broken record stays until the new one below takes its place, so its
     // files never pass for a whole pair.
     const bool wasBroken = settle(stem) == Settled::broken;
@@ -355,7 +383,7 @@ void SavesDirectory::commit(std::string_view stem, std::span<const NewFile> file
     for (const NewFile& f : files) {
         struct stat st {};
         if (fstatat(fd_, std::string(f.name).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-            fail(f.name, "is a directory");
+            fail(f.name, "is a directory, which a saved game cannot replace");
     }
     // Unique to this process among those that may save here at once.
     const std::string token = std::to_string(static_cast<unsigned long>(getpid()));
@@ -377,25 +405,43 @@ void SavesDirectory::commit(std::string_view stem, std::span<const NewFile> file
         throw;
     }
     // The new files' names must last before the record that points at them can.
-    if (!sync() || renameat(fd_, recordTemporary.c_str(), fd_, recordName.c_str()) != 0) {
+    const bool named = sync();
+    const int error = errno;
+    if (!named || renameat(fd_, recordTemporary.c_str(), fd_, recordName.c_str()) != 0) {
+        const int why = named ? errno : error;
         unlinkat(fd_, recordTemporary.c_str(), 0);
         removeTemporaries(written);
-        fail(recordName, "cannot be written");
+        fail(recordName, "cannot be written: " + reasonOf(why));
     }
     // The record is in place. Once its rename lasts, the save has happened,
     // whatever fails after it: the next load finishes the moves. When it is
-    // not known to last, the save is taken back if it can be; if it cannot
-    // (the disk takes no more changes), the record stands and the save goes
-    // on, and the disk keeps one whole pair or the other.
-    if (!sync() && !wasBroken && undoCommit(files, token, stem)) fail(files.front().name, "cannot be written");
+    // not known to last, the save is taken back if that can be made to last
+    // (never a save that replaced a broken record: taking it back would
+    // leave the broken record's files as a pair). Otherwise the disk may keep
+    // either pair, each whole, and no later sync can tell which: a sync that
+    // failed once may pass the next time without the change it lost. The
+    // record and the new files then stand untouched for the next load, since
+    // moving files whose record may not last could mix the pair on a disk
+    // that keeps the moves and loses the record.
+    if (!sync()) {
+        const int syncError = errno;
+        if (!wasBroken) switch (undoCommit(files, token, stem)) {
+                case Undone::lasting:
+                    fail(recordName, "was taken back, since the disk could not make it last: " + reasonOf(syncError));
+                case Undone::unsure:
+                case Undone::impossible: break;
+            }
+        return Committed::uncertain;
+    }
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string from = temporaryName(files[i].name, token), to(files[i].name);
         if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) continue;
         if (renameat(fd_, from.c_str(), fd_, to.c_str()) == 0) continue;
-        return;  // the record stands, and the next load finishes the move
+        return Committed::lasts;  // the record stands, and the next load finishes the move
     }
     // The record goes only once the moves are sure to last.
     if (sync()) unlinkat(fd_, recordName.c_str(), 0);
+    return Committed::lasts;
 }
 
 }  // namespace rozed

@@ -8,6 +8,7 @@
 // time works in the directory: it holds the directory's lock while it is
 // open, a flock where the file system has one, else a lock file.
 // Only the machine's own file code includes this header.
+#include <chrono>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,24 @@ namespace rozed {
 // The file that locks a saves directory whose file system has no flock.
 constexpr std::string_view lockFileName = "saves.lock";
 
+constexpr int lockWaitSeconds = 5;
+// A save or a load holds the lock for milliseconds. A lock file whose owner
+// cannot be asked (it runs elsewhere, or its process id now names another
+// process) and that stays the same for this long is left by a copy that is
+// gone: it is taken over, well within the wait.
+constexpr int lockTakeOverSeconds = 3;
+
+// How the directory is locked; the tests shorten the times and lock as a
+// file system without flock does.
+struct Locking {
+    bool tryFlock = true;  // false: the lock file alone, as where flock fails
+    std::chrono::milliseconds wait = std::chrono::seconds(lockWaitSeconds);
+    std::chrono::milliseconds takeOver = std::chrono::seconds(lockTakeOverSeconds);
+    // A lock file without its owner's line is left by a crash between its
+    // creation and its writing once it stays so for this long.
+    std::chrono::milliseconds tornTakeOver = std::chrono::seconds(1);
+};
+
 class SavesDirectory {
 public:
     // A load may read a directory it cannot lock because it cannot write
@@ -30,7 +49,7 @@ public:
     // Opens the directory and takes its lock, waiting up to lockWaitSeconds
     // for another copy of the game; throws MachineFailure when either cannot
     // be had.
-    SavesDirectory(const std::string& dir, Use use);
+    SavesDirectory(const std::string& dir, Use use, Locking locking = {});
     ~SavesDirectory();
     SavesDirectory(const SavesDirectory&) = delete;
     SavesDirectory& operator=(const SavesDirectory&) = delete;
@@ -63,10 +82,16 @@ public:
         std::string_view name;
         std::string_view bytes;
     };
+    // How a commit that did not throw ended. lasts: the new files have won,
+    // on the disk too (a load completes what a failure after that point
+    // leaves undone). uncertain: the record naming them is in place, but the
+    // disk failed to say that it lasts and took no undoing that lasts, so
+    // after a power loss it may hold the new files or the old, each whole;
+    // as the directory stands, the next load takes the new ones.
+    enum class Committed { lasts, uncertain };
     // Replaces the files, all of one stem, as one. Throws MachineFailure when
-    // the old files still stand; returns once the new ones have won (a load
-    // completes what a failure after that point leaves undone).
-    void commit(std::string_view stem, std::span<const NewFile> files);
+    // the old files still stand, on the disk too.
+    Committed commit(std::string_view stem, std::span<const NewFile> files);
 
 private:
     // What a stem's record says, from reading alone.
@@ -83,23 +108,31 @@ private:
     void removeLeftovers(std::string_view stem) const;
     void writeFresh(const std::string& name, std::string_view bytes) const;
     bool sync() const;
-    bool undoCommit(std::span<const NewFile> files, const std::string& token, std::string_view stem) const;
+    enum class Undone { lasting, unsure, impossible };
+    Undone undoCommit(std::span<const NewFile> files, const std::string& token, std::string_view stem) const;
     void lock(const std::string& shown, Use use);
     enum class LockFile { taken, held, unavailable };
     LockFile tryLockFile();
-    enum class Owner { alive, gone, torn };
-    Owner ownerOf(std::string_view name, unsigned long long* inode) const;
-    void breakStaleLock();
+    // What a lock file says of its owner: gone (known to be), alive (a
+    // process of this system that runs), elsewhere (another system, or a
+    // system that cannot be told), torn (no owner's line).
+    enum class Owner { alive, gone, elsewhere, torn };
+    struct LockSeen {
+        Owner owner = Owner::alive;
+        unsigned long long inode = 0;
+        std::string bytes;
+        bool read = false;  // false: the file could not be read (gone already, say)
+    };
+    LockSeen ownerOf(std::string_view name) const;
+    void breakStaleLock(const LockSeen& judged);
 
     int fd_ = -1;
+    Locking locking_;
     bool holdsLockFile_ = false;
     std::string lockOwner_;  // "pid boot-id host" of this copy
-    // A lock file without its owner's line: a copy that crashed between
-    // creating it and writing it. Its inode, and how often it was seen so.
-    unsigned long long tornInode_ = 0;
-    int tornSightings_ = 0;
+    // The lock file as last seen held, and since when it has stood so.
+    LockSeen watched_;
+    std::chrono::steady_clock::time_point watchedSince_{};
 };
-
-constexpr int lockWaitSeconds = 5;
 
 }  // namespace rozed

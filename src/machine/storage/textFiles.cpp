@@ -146,22 +146,22 @@ void Machine::closeTextFile() {
     pending_.push_back({file_.name, std::move(file_.contents)});
 }
 
-void Machine::commitWrites() {
-    if (!pending_.empty()) {
-        std::array<SavesDirectory::NewFile, maxCommitFiles> files{};
-        for (std::size_t i = 0; i < pending_.size(); ++i) files[i] = {pending_[i].name, pending_[i].bytes};
-        try {
-            SavesDirectory dir(places_.saves, SavesDirectory::Use::saving);
-            const std::string stem(stemOf(pending_[0].name));
-            dir.commit(stem, std::span(files.data(), pending_.size()));
-            if (std::find(savedStems_.begin(), savedStems_.end(), stem) == savedStems_.end())
-                savedStems_.push_back(stem);
-        } catch (const MachineFailure&) {
-            discardWrites();
-            throw;
-        }
+Machine::Durability Machine::commitWrites() {
+    if (pending_.empty()) return Durability::lasts;
+    std::array<SavesDirectory::NewFile, maxCommitFiles> files{};
+    for (std::size_t i = 0; i < pending_.size(); ++i) files[i] = {pending_[i].name, pending_[i].bytes};
+    SavesDirectory::Committed committed;
+    try {
+        SavesDirectory dir(places_.saves, SavesDirectory::Use::saving);
+        const std::string stem(stemOf(pending_[0].name));
+        committed = dir.commit(stem, std::span(files.data(), pending_.size()));
+        if (std::find(savedStems_.begin(), savedStems_.end(), stem) == savedStems_.end()) savedStems_.push_back(stem);
+    } catch (const MachineFailure&) {
         discardWrites();
+        throw;
     }
+    discardWrites();
+    return committed == SavesDirectory::Committed::lasts ? Durability::lasts : Durability::uncertain;
 }
 
 void Machine::discardWrites() { pending_.clear(); }
