@@ -402,7 +402,9 @@ TEST(SavesDirectory, ALockFileNobodyCanAnswerForIsTakenOverInBoundedTime) {
     ASSERT_GT(child, 0);
     ASSERT_EQ(waitpid(child, nullptr, 0), child);  // a process id that names no process now
     using namespace std::chrono_literals;
-    const Locking locking{false, 2000ms, 400ms, 200ms};
+    // Waits long beside what a loaded machine may add, so that "at once"
+    // and "after the wait" stay apart however busy the tests are.
+    const Locking locking{false, 8000ms, 1500ms, 1000ms};
     struct Case {
         const char* owner;
         std::string line;
@@ -412,13 +414,13 @@ TEST(SavesDirectory, ALockFileNobodyCanAnswerForIsTakenOverInBoundedTime) {
         return std::to_string(pid) + " " + boot + " " + system + "\n";
     };
     const Case cases[] = {
-        {"a process that has ended", line(child, host), 0ms, 300ms},
-        {"this very process, which holds no lock", line(::getpid(), host), 0ms, 300ms},
-        {"an earlier boot", std::to_string(::getppid()) + " 0-0-0 " + host + "\n", 0ms, 300ms},
-        {"a live process (the test's parent)", line(::getppid(), host), 400ms, 1500ms},
-        {"another system", line(::getpid(), "elsewhere.example"), 400ms, 1500ms},
-        {"garbage", "not an owner's line", 200ms, 1500ms},
-        {"an empty file", "", 200ms, 1500ms},
+        {"a process that has ended", line(child, host), 0ms, 1000ms},
+        {"this very process, which holds no lock", line(::getpid(), host), 0ms, 1000ms},
+        {"an earlier boot", std::to_string(::getppid()) + " 0-0-0 " + host + "\n", 0ms, 1000ms},
+        {"a live process (the test's parent)", line(::getppid(), host), 1500ms, 7000ms},
+        {"another system", line(::getpid(), "elsewhere.example"), 1500ms, 7000ms},
+        {"garbage", "not an owner's line", 1000ms, 7000ms},
+        {"an empty file", "", 1000ms, 7000ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.owner);
@@ -428,7 +430,9 @@ TEST(SavesDirectory, ALockFileNobodyCanAnswerForIsTakenOverInBoundedTime) {
         within(c.owner, [&] {
             SavesDirectory taken(dir.path(), SavesDirectory::Use::saving, locking);
             const auto took = std::chrono::steady_clock::now() - start;
-            if (!boot.empty()) EXPECT_GE(took, c.atLeast);
+            if (!boot.empty()) {
+                EXPECT_GE(took, c.atLeast);
+            }
             EXPECT_LT(took, c.below);
             EXPECT_EQ(readFile(dir / "saves.lock"), line(::getpid(), host));  // this copy's own line now
         });

@@ -393,6 +393,8 @@ Machine::TimedWait Machine::frame() { return TimedWait(*this, {WaitKind::frame})
 
 Machine::KeepWait Machine::keepSaves() { return KeepWait(*this); }
 
+void Machine::reportTrouble(std::string_view line) { host_.saveTrouble(line); }
+
 void Machine::seedRandomFromClock() { random_.seed(fixedSeed_ ? *fixedSeed_ : seedFromTimeOfDay(host_.timeOfDay())); }
 
 }  // namespace rozed

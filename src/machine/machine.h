@@ -176,7 +176,7 @@ public:
     void discardWrites();
     // One line for the player's log of why a save or a load failed (the
     // file and the reason), handed to the host, which shows it as it can.
-    void reportTrouble(std::string_view line) { host_.saveTrouble(line); }
+    void reportTrouble(std::string_view line);
 
     // Everything printed, for the headless driver: a new line where the game
     // ends a line or moves the cursor; typed answers as typed. Off when null.
