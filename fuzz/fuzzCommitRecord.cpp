@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "../tests/scratchDirectory.h"
 #include "machine/failure.h"
 #include "machine/storage/commitRecord.h"
 #include "machine/storage/savesDirectory.h"
@@ -46,11 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (rozed::stemOf(f.name) != record->stem) std::abort();
     }
     // The record beside an old pair and a save's new files (its token 1).
-    static const fs::path dir = [] {
-        auto d = fs::temp_directory_path() / ("rozed-fuzz-commit-" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    static const fs::path& dir = rozed::fuzzScratch("rozed-fuzz-commit");
     for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
     put(dir / "game1.sav", oldSav);
     put(dir / "game1.obj", oldObj);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../tests/scratchDirectory.h"
 #include "game/game.h"
 #include "headlessHost.h"
 #include "shell/saves.h"
@@ -16,11 +17,7 @@
 #include "world/placeTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("rozed-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d;
-    }();
+    static const std::filesystem::path& dir = rozed::fuzzScratch("rozed-fuzz-saved-game");
     // The first byte splits the input into the .sav and the .obj file.
     const std::size_t split = size ? std::min<std::size_t>(data[0] * size / 256 + 1, size) : 0;
     std::ofstream(dir / "game1.sav", std::ios::binary)
@@ -34,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     machine.setFilePlaces({dir, dir});
     auto game = std::make_unique<rozed::Game>(machine);
     // With no pictures here, a load that worked fails at the drawing, after the trap.
-    (void)rozed::playToEnd(*game, {rozed::loadGame});
+    (void)rozed::playToEnd(*game, {rozed::loadGame}, host);
     // Texts load as they stand, but never longer than an item may be; the
     // place is always one the table has a row for.
     const rozed::GameState& s = game->s;

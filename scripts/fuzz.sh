@@ -5,10 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# Not -fsanitize=function: clang 14 cannot emit its check beside the coverage
+# of a coroutine's parts ("Cannot represent a difference across sections").
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined"
+flags+=" -fno-omit-frame-pointer"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZED_FUZZ=ON -DROZED_SDL=OFF \
   -DROZED_TESTS=OFF -DROZED_WERROR="${ROZED_WERROR:-OFF}" -DCMAKE_CXX_FLAGS="$flags" > /dev/null
-cmake --build build-fuzz
+cmake --build build-fuzz --parallel "${ROZED_JOBS:-$(nproc)}"
 for target in Items Picture Music KeyScript SavedGame Settings CommitRecord; do
   corpus=$(pwd)/build-fuzz/corpus/$target
   mkdir -p "$corpus"

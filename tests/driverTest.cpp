@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "keyScript.h"
+#include "version.h"
 
 namespace {
 
@@ -263,6 +265,111 @@ TEST(Driver, ARecordingOfALoadedGameReplaysOnlyWithThatGame) {
     EXPECT_NE(own.transcript.find("Number of Game (to Load) >5"), std::string::npos) << own.transcript;
     EXPECT_EQ(slurp(recording).find("saved-game"), std::string::npos) << slurp(recording);
     fs::remove_all(work);
+}
+
+}  // namespace
+
+namespace {
+
+void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+// A hostile key file is refused with one short line, whatever it holds: a
+// huge token is cut, control characters are shown, not written out.
+TEST(Driver, RefusesAHostileKeyFileInOneShortLine) {
+    const std::string huge(1 << 20, '9');
+    struct Case {
+        const char* what;
+        std::string script;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"an unknown key", "{" + std::string(1 << 20, 'a') + "}", "no key is called {aaaa"},
+        {"a seed", "{seed=" + huge + "}", "a bad seed in {seed=9999"},
+        {"a repeat count", "{right*" + huge + "}", "a bad repeat count in {right*...}"},
+        {"a saved game", "{saved-game=" + huge + "}", "a bad {saved-game=N sav=CRC obj=CRC} in {saved-game=999"},
+        {"lines in a token", "{no\nsuch\r\nkey}", "no key is called {no\\x0asuch\\x0d\\x0akey}"},
+        {"NUL bytes", std::string(1'000'000, '\0'), "holds a NUL byte (at byte 0): a key script is text"},
+        {"a NUL in quotes", std::string("{space} 5 \"a\0b\"", 15), "holds a NUL byte (at byte 12)"},
+    };
+    const fs::path file = fs::temp_directory_path() / ("rozed-driver-hostile-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        put(file, c.script);
+        const DriverRun r = bare(std::string("--data ") + ROZED_DATA_DIR + " --keys " + file.string());
+        EXPECT_EQ(r.status, 2) << c.what;
+        EXPECT_NE(r.errors.find(c.said), std::string::npos) << c.what << ": " << r.errors.substr(0, 300);
+        EXPECT_LE(r.errors.size(), 200u) << c.what;
+        EXPECT_EQ(r.errors.find('\n'), r.errors.size() - 1) << c.what << ": " << r.errors.substr(0, 300);
+    }
+    fs::remove(file);
+}
+
+// A recording replays as far as it goes; one that may not be the game it
+// recorded (cut short, or made by another version) says so and fails. A
+// whole one of this version, or a script written by hand, is as ever.
+TEST(Driver, ARecordingCutShortOrOfAnotherVersionSaysSoAndFails) {
+    const fs::path work = fs::temp_directory_path() / ("rozed-driver-doubt-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+    const fs::path recording = work / "rec.keys";
+    const DriverRun original =
+        headless("--type '{space} 3 Hero {enter} {left} x {right*3} s' --record " + recording.string());
+    ASSERT_EQ(original.status, 0) << original.errors;
+    const std::string whole = slurp(recording);
+    const std::string header = whole.substr(0, whole.find('\n') + 1);
+    const std::string body = whole.substr(header.size());
+    const std::string desktopHeader =
+        std::string(rozed::recordingHeaderStart) + "rozed " + std::string(rozed::programVersion) + ". Replay it.\n";
+    const std::string otherVersion = "was made by rozed 0.9.1: its replay by this version (" +
+                                     std::string(rozed::programVersion) + ") may go another way";
+    std::string crlf;
+    for (const char c : whole) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case {
+        const char* what;
+        std::string script;
+        int status;
+        std::string said;  // empty for nothing said
+    };
+    const Case cases[] = {
+        {"whole", whole, 0, ""},
+        {"by the desktop program", desktopHeader + body, 0, ""},
+        {"with CR LF line ends", crlf, 0, ""},
+        {"cut short", whole.substr(0, whole.size() - 1), 1, "is cut short (its last line is not whole)"},
+        {"of another version", std::string(rozed::recordingHeaderStart) + "rozed 0.9.1. Replay it.\n" + body, 1,
+         otherVersion},
+        {"of no version", std::string(rozed::recordingHeaderStart) + "\n" + body, 1,
+         "does not say which version made it"},
+        {"written by hand, no line end", "# my script\n" + body.substr(0, body.size() - 1), 0, ""},
+    };
+    const fs::path script = work / "replay.keys";
+    for (const Case& c : cases) {
+        put(script, c.script);
+        const DriverRun r = headless("--keys " + script.string());
+        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.errors;
+        if (!c.said.empty()) {
+            EXPECT_NE(r.errors.find("rozed-headless: the recording " + script.string() + " " + c.said),
+                      std::string::npos)
+                << c.what << ": " << r.errors;
+        } else {
+            EXPECT_EQ(r.errors, "") << c.what;
+        }
+        // The same game either way: a doubt stops nothing.
+        EXPECT_EQ(r.transcript, original.transcript) << c.what;
+        EXPECT_EQ(r.state, original.state) << c.what;
+        EXPECT_EQ(r.screen, original.screen) << c.what;
+    }
+    fs::remove_all(work);
+}
+
+// A FIFO nobody writes is given up, not waited on for ever.
+TEST(Driver, AKeyFileThatSendsNothingIsGivenUp) {
+    const fs::path fifo = fs::temp_directory_path() / ("rozed-driver-silent-" + std::to_string(::getpid()));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto started = std::chrono::steady_clock::now();
+    const DriverRun r = bare(std::string("--data ") + ROZED_DATA_DIR + " --keys " + fifo.string());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    fs::remove(fifo);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find("the key file " + fifo.string() + " sent nothing for 5 s"), std::string::npos) << r.errors;
+    EXPECT_LT(seconds, 30);
 }
 
 }  // namespace

@@ -102,6 +102,27 @@ std::optional<SavedGameNeed> parseSavedGame(std::string_view body) {
     return need;
 }
 
+// A token's body as a message shows it: on one line, each byte that is no
+// printable character as \xNN, and cut with "..." past a few dozen
+// characters, so that a hostile script gets a short message, not an echo.
+std::string shown(std::string_view body) {
+    constexpr std::size_t longest = 40;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : body) {
+        if (out.size() >= longest) return out.append("...");
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 32 && b < 127) {
+            out += c;
+        } else {
+            out.append("\\x");
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
+    }
+    return out;
+}
+
 std::string hex8(std::uint32_t v) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out(8, '0');
@@ -133,6 +154,35 @@ std::optional<std::string_view> keyName(KeyValue key) {
     return std::nullopt;
 }
 
+std::vector<std::string> recordingDoubts(std::string_view script, std::string_view ours) {
+    std::vector<std::string> doubts;
+    if (!script.starts_with(recordingHeaderStart)) return doubts;
+    // "PROGRAM VERSION." and whatever the header says after it.
+    std::string_view rest = script.substr(recordingHeaderStart.size());
+    rest = rest.substr(0, rest.find_first_of("\r\n"));
+    auto word = [&rest] {
+        const std::size_t end = rest.find(' ');
+        const std::string_view w = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        return w;
+    };
+    const std::string_view program = word();
+    std::string_view version = word();
+    if (version.ends_with('.')) version.remove_suffix(1);
+    const std::string replay = std::string("its replay by this version (").append(ours).append(") may go another way");
+    if (program.empty() || version.empty()) doubts.push_back("does not say which version made it: " + replay);
+    else if (version != ours)
+        doubts.push_back(std::string("was made by ")
+                             .append(shown(program))
+                             .append(" ")
+                             .append(shown(version))
+                             .append(": ")
+                             .append(replay));
+    if (!script.ends_with('\n'))
+        doubts.push_back("is cut short (its last line is not whole): it replays only as far as it was kept");
+    return doubts;
+}
+
 KeyScript parseKeyScript(std::string_view s) {
     KeyScript out;
     auto fail = [&](std::string message) {
@@ -148,6 +198,11 @@ KeyScript parseKeyScript(std::string_view s) {
         return true;
     };
     constexpr std::string_view tooLong = "the script is too long";
+    // A text file holds no NUL: such a script is some binary file, whose
+    // zeros would otherwise be typed as keys by the million.
+    if (const std::size_t nul = s.find('\0'); nul != std::string_view::npos)
+        return fail(
+            std::string("holds a NUL byte (at byte ").append(std::to_string(nul)).append("): a key script is text"));
     std::size_t i = 0;
     while (i < s.size()) {
         if (isSpace(s[i])) {
@@ -180,14 +235,14 @@ KeyScript parseKeyScript(std::string_view s) {
             i = end + 1;
             if (body.starts_with("seed=")) {
                 const auto seed = parseWholeNumber(body.substr(5));
-                if (!seed) return fail("a bad seed in {" + std::string(body) + "}");
+                if (!seed) return fail("a bad seed in {" + shown(body) + "}");
                 if (out.seed && *out.seed != *seed) return fail("the script gives two different seeds");
                 out.seed = seed;
                 continue;
             }
             if (body.starts_with("saved-game=")) {
                 const auto need = parseSavedGame(body.substr(11));
-                if (!need) return fail("a bad {saved-game=N sav=CRC obj=CRC} in {" + std::string(body) + "}");
+                if (!need) return fail("a bad {saved-game=N sav=CRC obj=CRC} in {" + shown(body) + "}");
                 out.savedGames.push_back(*need);
                 continue;
             }
@@ -195,19 +250,19 @@ KeyScript parseKeyScript(std::string_view s) {
             if (const std::size_t star = body.find('*'); star != std::string_view::npos) {
                 const auto count = shortNumber(body.substr(star + 1), 9);
                 body = body.substr(0, star);
-                if (!count) return fail("a bad repeat count in {" + std::string(body) + "*...}");
+                if (!count) return fail("a bad repeat count in {" + shown(body) + "*...}");
                 repeat = static_cast<std::size_t>(*count);
             }
             std::optional<KeyValue> key;
             if (body.starts_with("scan=")) {
                 const auto code = shortNumber(body.substr(5), 3);
                 if (!code || *code > std::numeric_limits<std::uint8_t>::max())
-                    return fail("a bad scan code in {" + std::string(body) + "}");
+                    return fail("a bad scan code in {" + shown(body) + "}");
                 key = KeyValue::scan(static_cast<std::uint8_t>(*code));
             }
             for (const NamedKey& k : namedKeys)
                 if (k.name == body) key = k.key;
-            if (!key) return fail("no key is called {" + std::string(body) + "}");
+            if (!key) return fail("no key is called {" + shown(body) + "}");
             if (!add(*key, repeat)) return fail(std::string(tooLong));
             continue;
         }

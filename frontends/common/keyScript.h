@@ -44,6 +44,17 @@ std::string savedGameToken(const SavedGameNeed& need);
 // The name a script gives a key ("enter", "right", "idle" for no key), if it has one.
 std::optional<std::string_view> keyName(KeyValue key);
 
+// A recording's first line: this, then the program and its version that made it.
+constexpr std::string_view recordingHeaderStart = "# A game of Rozed Evoruzod recorded by ";
+
+// Why a replay of `script` by version `ours` may not go as the recorded
+// game went, one sentence each (to follow "the recording FILE "): it was
+// made by another version, or it was cut short (a recorder ends its file
+// with a whole line; a crash, or a copy cut off, leaves the last line
+// open). None for a whole recording of this version, nor for a script
+// that is no recording (no header), however it ends.
+std::vector<std::string> recordingDoubts(std::string_view script, std::string_view ours);
+
 // The longest a script may run to, so a typo such as {right*99999999} is refused.
 constexpr std::size_t maxScriptKeys = 5'000'000;
 // The largest key file read: room for the longest script with its comments.

@@ -34,7 +34,7 @@ ErrorMessage KeyRecorder::open(const std::string& path, std::string_view program
     path_ = path;
     struct stat st {};
     seekable_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-    write("# A game of Rozed Evoruzod recorded by " + std::string(program) +
+    write(std::string(recordingHeaderStart) + std::string(program) +
           ". Replay it with: rozed-headless --data DIR --keys FILE\n");
     lineLength_ = 0;
     return {};

@@ -2,6 +2,7 @@
 // rozed-headless: the game on a virtual clock, driven by a key script, for
 // tests and for anyone replaying a bug. See README.md for the options.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,43 +73,68 @@ ErrorMessage writeText(const std::string& path, const std::string& text) {
     return {};
 }
 
-// The whole key file into `script`, or the reason it cannot be had. A regular file is
-// read at its own size, anything else (a pipe) in pieces, and either is
+// How long a key file that is no regular file (a pipe, a terminal) may send
+// nothing before it is given up: a FIFO nobody writes would wait for ever.
+constexpr int keyFileSilenceSeconds = 5;
+
+// The whole key file into `script`, or the reason it cannot be had. A
+// regular file is read at its own size, anything else (a pipe) in pieces as
+// they come, and given up once it sends nothing for a while; either is
 // refused once it is past the cap, no more of it read.
 ErrorMessage readKeyFile(const std::string& path, std::string& script) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that opening a FIFO with no writer yet returns at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return "cannot read the key file " + path;
     const std::string tooLarge = "the key file " + path + " is larger than " + std::to_string(maxKeyFileBytes >> 20) +
                                  " MiB; no key script is that long";
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (ok && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxKeyFileBytes) {
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return "cannot read the key file " + path;
+    }
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && static_cast<std::uint64_t>(st.st_size) > maxKeyFileBytes) {
         ::close(fd);
         return tooLarge;
     }
     script.clear();
-    const bool regular = ok && S_ISREG(st.st_mode);
     // One byte past the size, to see a file that grew meanwhile.
     if (regular) script.reserve(static_cast<std::size_t>(st.st_size) + 1);
     constexpr std::size_t piece = 64 << 10;
-    while (ok) {
+    ErrorMessage error;
+    for (;;) {
+        if (!regular) {
+            // A FIFO whose writer has not come yet is neither readable nor hung up.
+            pollfd ready{fd, POLLIN, 0};
+            const int n = ::poll(&ready, 1, keyFileSilenceSeconds * 1000);
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) {
+                error = "the key file " + path + " sent nothing for " + std::to_string(keyFileSilenceSeconds) +
+                        " s: is anything writing to it?";
+                break;
+            }
+        }
         const std::size_t at = script.size();
         std::size_t chunk = script.capacity() - at;
         if (chunk == 0 || (!regular && chunk < piece)) chunk = piece;
         script.resize(at + chunk);
         const ssize_t n = ::read(fd, script.data() + at, chunk);
-        if (n < 0 && errno == EINTR) {
-            script.resize(at);
-            continue;
-        }
+        const int readError = errno;
         script.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
-        if (n < 0) ok = false;
-        if (n <= 0 || script.size() > maxKeyFileBytes) break;
+        if (n < 0 && (readError == EINTR || readError == EAGAIN)) continue;
+        if (n < 0) {
+            error = "cannot read the key file " + path;
+            break;
+        }
+        if (script.size() > maxKeyFileBytes) {
+            error = tooLarge;
+            break;
+        }
+        if (n == 0) break;
     }
     ::close(fd);
-    if (!ok) return "cannot read the key file " + path;
-    if (script.size() > maxKeyFileBytes) return tooLarge;
-    return {};
+    if (!error.empty()) script.clear();
+    return error;
 }
 
 std::string screenText(const Screen& screen) {
@@ -158,6 +184,11 @@ int main(int argc, char** argv) {
     if (line.has("keys"))
         if (const ErrorMessage error = readKeyFile(keysFile, script); !error.empty())
             return complain(program, error, 2);
+    // A recording that may not replay as it was played is replayed all the
+    // same, as far as it goes, but the run says so and does not pass.
+    std::vector<std::string> doubts;
+    if (line.has("keys")) doubts = recordingDoubts(script, programVersion);
+    for (const std::string& doubt : doubts) complain(program, "the recording " + keysFile + " " + doubt);
     KeyScript keys = parseKeyScript(script);
     if (!keys.error.empty()) return complain(program, "the key script " + keys.error, 2);
     if (!seed) seed = keys.seed;
@@ -213,6 +244,6 @@ int main(int argc, char** argv) {
     check(writeText(sound, headless.soundLog()));
     if (!screen.empty()) check(writeScreenPng(screen, machine.screen()));
     check(recorder.finish());
-    if (status == 0 && !written) status = 1;
+    if (status == 0 && (!written || !doubts.empty())) status = 1;
     return status;
 }

@@ -8,7 +8,8 @@
 //   rozed-autoplay --data DIR --seed N
 //
 // prints one line: won or lost, keys pressed, fights, deaths avoided, the
-// virtual play time and the real run time. Exit status 0 only for a win.
+// virtual play time and the real run time. Exit status 0 only for a win, 1
+// for a loss, 2 for a command line or a data directory it cannot use.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,9 @@
 #include <string>
 #include <utility>
 
+#include "../scratchDirectory.h"
+#include "errors.h"
+#include "options.h"
 #include "plan.h"
 #include "session.h"
 #include "world/gameState.h"
@@ -534,21 +538,31 @@ std::string clock(double seconds) {
 }  // namespace
 }  // namespace rozed
 
-int main(int argc, char** argv) {
-    std::string data = ".";
+namespace {
+
+constexpr rozed::OptionSpec optionTable[] = {
+    {"data", "DIR", "the game's data, copied into a scratch directory the game saves in (default .)"},
+    {"seed", "N", "the random seed of the game (default 1)"},
+    {"help", "", "print this help and exit"},
+};
+constexpr const char* usage = "usage: rozed-autoplay --data DIR --seed N\n";
+constexpr std::string_view program = "rozed-autoplay";
+
+int autoplay(const rozed::CommandLine& line) {
+    const std::string data = line.value("data").value_or(".");
     std::uint64_t seed = 1;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        if (a == "--data") data = argv[i + 1];
-        else if (a == "--seed") seed = std::stoull(argv[i + 1]);
-        else {
-            std::cerr << "usage: rozed-autoplay --data DIR --seed N\n";
-            return 2;
-        }
+    if (const auto v = line.value("seed")) {
+        const auto n = rozed::parseWholeNumber(*v);
+        if (!n) return rozed::usageError(program, usage, "--seed needs a whole number, not \"" + *v + "\"");
+        seed = *n;
     }
-    // Saved games go to a scratch copy of the data, so runs never meet.
-    const auto scratch = std::filesystem::temp_directory_path() / ("rozed-autoplay-" + std::to_string(::getpid()));
-    std::filesystem::copy(data, scratch, std::filesystem::copy_options::recursive);
+    // Saved games go to a scratch copy of the data, so runs never meet; it
+    // is gone when the run is, however it ends.
+    const rozed::ScratchDirectory scratchDirectory("rozed-autoplay");
+    if (!scratchDirectory.error().empty()) return rozed::complain(program, scratchDirectory.error());
+    const std::filesystem::path& scratch = scratchDirectory.path();
+    if (const std::string error = rozed::copyDataDirectory(data, scratch); !error.empty())
+        return rozed::complain(program, error, 2);
     const auto started = std::chrono::steady_clock::now();
     bool won = false;
     std::string why;
@@ -566,7 +580,22 @@ int main(int argc, char** argv) {
                 player ? player->cures() : 0, rozed::clock(player ? player->virtualSeconds() : 0).c_str(), real,
                 why.empty() ? "" : " why=", why.c_str());
     player.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
     return won ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const rozed::CommandLine line = rozed::parseCommandLine(optionTable, argc, argv);
+    if (!line.error.empty()) return rozed::usageError(program, usage, line.error);
+    if (line.has("help")) {
+        std::cout << usage << "\nWins the game by its keys alone; exit status 0 only for a win.\n\n"
+                  << rozed::optionsHelp(optionTable);
+        return 0;
+    }
+    try {
+        return autoplay(line);
+    } catch (const std::exception& e) {
+        return rozed::complain(program, e.what());
+    }
 }

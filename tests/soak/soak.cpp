@@ -13,10 +13,15 @@
 //
 //   rozed-soak --data DIR [--keys N] [--seeds S] [--first F] [--script-out FILE]
 //              [--round-trip N] [--money M] [--place P]
+//
+// Its games save into a scratch copy of the data, gone when the soak ends,
+// however it ends.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,9 +31,12 @@
 #include <random>
 #include <string>
 
+#include "../scratchDirectory.h"
+#include "errors.h"
 #include "game/game.h"
 #include "headlessHost.h"
 #include "machine/failure.h"
+#include "options.h"
 #include "shell/saves.h"
 #include "world/gameState.h"
 #include "world/placeTable.h"
@@ -236,41 +244,78 @@ private:
 }  // namespace
 }  // namespace rozed
 
-int main(int argc, char** argv) {
-    using namespace rozed;
-    std::string data = ".", scriptOut = "soak-failure.keys";
+namespace {
+
+using namespace rozed;
+
+constexpr OptionSpec optionTable[] = {
+    {"data", "DIR", "the game's data, copied into a scratch directory the games save in (default .)"},
+    {"keys", "N", "random keys for each seed (default 100000)"},
+    {"seeds", "S", "how many seeds to play (default 10)"},
+    {"first", "F", "the first seed (default 1)"},
+    {"script-out", "FILE", "where a break writes the key script that reproduces it (default soak-failure.keys)"},
+    {"round-trip", "N", "save and load again at random moments outdoors, one key in N"},
+    {"money", "M", "give each player M Crown Gelds once he has a name (any int)"},
+    {"place", "P", "put each player at place P then (15.5: the herbalist's)"},
+    {"help", "", "print this help and exit"},
+};
+
+constexpr const char* usage =
+    "usage: rozed-soak --data DIR [--keys N] [--seeds S] [--first F] [--script-out FILE]\n"
+    "                  [--round-trip N] [--money M] [--place P]\n";
+constexpr std::string_view program = "rozed-soak";
+
+// An int with an optional minus sign, nothing else.
+std::optional<int> parseInt(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    const auto magnitude = parseWholeNumber(negative ? text.substr(1) : text);
+    if (!magnitude || *magnitude > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) + negative)
+        return std::nullopt;
+    return negative ? static_cast<int>(-static_cast<std::int64_t>(*magnitude)) : static_cast<int>(*magnitude);
+}
+
+// A place as the player reads it (15.5), within the table's reach.
+std::optional<int> parsePlace(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || errno != 0 || !(value > -1000 && value < 1000)) return std::nullopt;
+    return place(value);
+}
+
+int soak(const CommandLine& line) {
+    const std::string data = line.value("data").value_or(".");
     std::size_t keysPerSeed = 100000, seeds = 10, first = 1;
     SoakHost::Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string a = argv[i], v = argv[i + 1];
-        if (a == "--data") data = v;
-        else if (a == "--keys") keysPerSeed = std::stoull(v);
-        else if (a == "--seeds") seeds = std::stoull(v);
-        else if (a == "--first") first = std::stoull(v);
-        else if (a == "--script-out") scriptOut = v;
-        else if (a == "--round-trip") options.roundTripEvery = std::stoull(v);
-        else if (a == "--money") {
-            const long long money = std::stoll(v);
-            if (money < std::numeric_limits<int>::min() || money > std::numeric_limits<int>::max()) {
-                std::cerr << "rozed-soak: --money must fit the game's purse (an int)\n";
-                return 2;
-            }
-            options.money = static_cast<int>(money);
-        } else if (a == "--place") {
-            options.location = place(std::stod(v));
-            if (!findPlaceRow(*options.location)) {
-                std::cerr << "rozed-soak: --place " << v << " is no place of the game\n";
-                return 2;
-            }
-        } else {
-            std::cerr << "usage: rozed-soak --data DIR [--keys N] [--seeds S] [--first F] [--script-out FILE]\n"
-                         "                  [--round-trip N] [--money M] [--place P]\n";
-            return 2;
+    for (const auto& [name, into] : {std::pair<std::string_view, std::size_t*>{"keys", &keysPerSeed},
+                                     {"seeds", &seeds},
+                                     {"first", &first},
+                                     {"round-trip", &options.roundTripEvery}})
+        if (const auto v = line.value(name)) {
+            const auto n = parseWholeNumber(*v);
+            if (!n || *n > std::numeric_limits<std::size_t>::max() / 2)
+                return usageError(program, usage,
+                                  "--" + std::string(name) + " needs a whole number, not \"" + *v + "\"");
+            *into = static_cast<std::size_t>(*n);
         }
+    if (const auto v = line.value("money")) {
+        options.money = parseInt(*v);
+        if (!options.money)
+            return usageError(program, usage,
+                              "--money must be a whole number that fits the game's purse (an int), not \"" + *v + "\"");
     }
-    scriptOut = std::filesystem::absolute(scriptOut).string();
-    const auto scratch = std::filesystem::temp_directory_path() / ("rozed-soak-" + std::to_string(::getpid()));
-    std::filesystem::copy(data, scratch, std::filesystem::copy_options::recursive);
+    if (const auto v = line.value("place")) {
+        options.location = parsePlace(*v);
+        if (!options.location || !findPlaceRow(*options.location))
+            return usageError(program, usage, "--place " + *v + " is no place of the game");
+    }
+    const std::string scriptOut =
+        std::filesystem::absolute(line.value("script-out").value_or("soak-failure.keys")).string();
+    // What it saves goes to a scratch copy of the data, gone when the soak is.
+    const ScratchDirectory scratchDirectory("rozed-soak");
+    if (!scratchDirectory.error().empty()) return complain(program, scratchDirectory.error());
+    const std::filesystem::path& scratch = scratchDirectory.path();
+    if (const std::string error = copyDataDirectory(data, scratch); !error.empty()) return complain(program, error, 2);
     const auto started = std::chrono::steady_clock::now();
     std::size_t total = 0, roundTrips = 0;
     int moneyLow = std::numeric_limits<int>::max(), moneyHigh = std::numeric_limits<int>::min();
@@ -301,9 +346,11 @@ int main(int argc, char** argv) {
                 status = 1;
             }
             if (status) {
-                std::ofstream(scriptOut) << "# rozed-headless --seed " << seed << " --keys this-file\n"
-                                         << host.script() << "\n";
-                std::printf("the key script that reproduces it: %s\n", scriptOut.c_str());
+                std::ofstream out(scriptOut);
+                out << "# rozed-headless --seed " << seed << " --keys this-file\n" << host.script() << "\n";
+                out.close();
+                if (out) std::printf("the key script that reproduces it: %s\n", scriptOut.c_str());
+                else std::printf("the key script that reproduces it could not be written to %s\n", scriptOut.c_str());
                 break;
             }
         }
@@ -337,7 +384,22 @@ int main(int argc, char** argv) {
                 seeds, total / seconds, memoryAtStart, memoryPeak);
     if (options.roundTripEvery) std::printf(" round-trips=%zu money=%d..%d", roundTrips, moneyLow, moneyHigh);
     std::printf("\n");
-    std::error_code ec;
-    std::filesystem::remove_all(scratch, ec);
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(optionTable, argc, argv);
+    if (!line.error.empty()) return usageError(program, usage, line.error);
+    if (line.has("help")) {
+        std::cout << usage << "\nRandom keys into the game, its rules checked after every one.\n\n"
+                  << optionsHelp(optionTable);
+        return 0;
+    }
+    try {
+        return soak(line);
+    } catch (const std::exception& e) {
+        return complain(program, e.what());
+    }
 }
