@@ -6,7 +6,7 @@
 # sound card. Usage: window.sh ROZED ROZED-HEADLESS DATA_DIR
 set -u
 rozed=$1 headless=$2 data=$3
-for tool in xvfb-run xdotool xauth xprop; do
+for tool in xvfb-run Xvfb xdotool xauth xprop xwininfo; do
     if ! command -v "$tool" > /dev/null; then
         echo "SKIP: $tool is not installed (apt-get install xvfb xauth xdotool x11-utils)"
         exit 77
