@@ -312,9 +312,11 @@ held() { [ "$(stops "$1")" -gt "${resumed[$1]}" ]; }
 heldOrEnded() { held "$1" || ended "$1"; }
 # The second found the lock taken: it waits for the first from here on.
 waitsForLock() { grep -q 'saves\.lock", O_WRONLY|O_CREAT|O_EXCL.* = -1 EEXIST' "$work/$1.trace"; }
+# The game strace runs for the copy: its child.
+gameOf() { cat "/proc/$1/task/$1/children" 2> /dev/null || pgrep -P "$1"; }
 resume() {
-    local pid=${tracer[$1]} game
-    game=$(cat "/proc/$pid/task/$pid/children" 2> /dev/null)
+    local game
+    game=$(gameOf "${tracer[$1]}")
     resumed[$1]=$((${resumed[$1]} + 1))
     [ -n "$game" ] && kill -CONT $game
 }
@@ -345,11 +347,8 @@ finish() {
     local hung=""
     if ! until_ bothEnded; then
         hung=yes
-        local name pid
-        for name in first second; do
-            pid=${tracer[$name]}
-            kill -KILL $(cat "/proc/$pid/task/$pid/children" 2> /dev/null) 2> /dev/null
-        done
+        local name
+        for name in first second; do kill -KILL $(gameOf "${tracer[$name]}") 2> /dev/null; done
     fi
     wait "${tracer[first]}" "${tracer[second]}" 2> /dev/null
     [ -z "$hung" ]
