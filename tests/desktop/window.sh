@@ -6,7 +6,7 @@
 # sound card. Usage: window.sh ROZED ROZED-HEADLESS DATA_DIR
 set -u
 rozed=$1 headless=$2 data=$3
-for tool in xvfb-run xdotool xauth xprop; do
+for tool in xvfb-run Xvfb xdotool xauth xprop xwininfo; do
     if ! command -v "$tool" > /dev/null; then
         echo "SKIP: $tool is not installed (apt-get install xvfb xauth xdotool x11-utils)"
         exit 77
@@ -25,13 +25,32 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 saves="$HOME/.local/share/rozed-evoruzod/saves"
 
+# The test waits for what it needs to see, never for a fixed time: waitFor
+# SECONDS CONDITION... polls the condition and is false if it still fails
+# after SECONDS, however slow the machine.
+waitFor() {
+    local tries=$(($1 * 20))
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.05
+    done
+}
+# The save as game N is whole: its second file is in place and its commit record gone.
+savedAs() { [ -f "$saves/game$1.obj" ] && [ ! -e "$saves/game$1.commit" ]; }
+said() { grep -q "$2" "$work/$1.err"; }
+viewable() { xwininfo -id "$window" 2> /dev/null | grep -q "Map State: IsViewable"; }
+titleIs() { [ "$(xdotool getwindowname "$window")" = "$1" ]; }
+titleStarts() { [[ "$(xdotool getwindowname "$window")" == "$1"* ]]; }
+
 # start NAME ARGS...: rozed in the background; its window id in $window.
 start() {
     local name=$1
     shift
     "$rozed" --data "$data" "$@" 2> "$work/$name.err" &
     pid=$!
-    window=$(timeout 20 xdotool search --sync --name "Rozed Evoruzod" | head -1)
+    window=$(timeout 20 xdotool search --sync --pid "$pid" --name "Rozed Evoruzod" | head -1)
     [ -n "$window" ] || fail "$name: no window appeared"
 }
 # send KEYS...: to the window, then a round trip so that the server has them before we go on.
@@ -47,13 +66,13 @@ finish() {
 
 # shotAtQuit NAME N: after a save as game N, a screenshot of the screen
 # itself at the quit question, moved to $work/NAME.png; then the end.
+# Once the save is whole the game's next step is the quit question's key
+# wait, and the window's keys are read only in a wait: F12 takes that screen.
 shotAtQuit() {
     local name=$1 number=$2
-    for _ in $(seq 100); do [ -f "$saves/game$number.obj" ] && break; sleep 0.2; done
-    sleep 1
+    waitFor 20 savedAs "$number" || fail "$name: the save as game $number did not finish"
     send F12
-    for _ in $(seq 50); do ls "$saves"/rozed-*.png > /dev/null 2>&1 && break; sleep 0.2; done
-    sleep 0.5
+    waitFor 10 said "$name" "screenshot saved as" || fail "$name: F12 wrote no screenshot"
     kill -TERM "$pid"
     finish "$name"
     [ -f "$saves/game$number.sav" ] && [ -f "$saves/game$number.obj" ] || fail "$name: the save did not reach $saves"
@@ -61,123 +80,152 @@ shotAtQuit() {
     mv "$saves"/rozed-*.png "$work/$name.png" 2> /dev/null
 }
 
-# A recorded game: the title, a new player, a save as game 7.
-start window --record "$work/game.keys" --raw-screenshots
-send space 3 H e r o Return 2 7 Return
-shotAtQuit window 7
-[ "$(stat -c %a "$saves")" = 700 ] || fail "the saves directory is not private"
-
-# A recorded game that loads game 7: the recording names it, for the replay
-# to check. It saves again, as game 9.
-start loaded --record "$work/loaded.keys" --raw-screenshots
-send space 4 7 Return
-sleep 1
-send 2 9 Return
-shotAtQuit loaded 9
-grep -q "^{saved-game=7 sav=" "$work/loaded.keys" || fail "loaded: the recording does not name game 7: $(cat "$work/loaded.keys")"
-
-# A close right after the Enter of a save: the save finishes, then the program ends.
-start closing
-send space 3 H e r o Return 2 8 Return
-kill -TERM "$pid"
-finish closing
-[ -f "$saves/game8.sav" ] && [ -f "$saves/game8.obj" ] || fail "closing: the save was lost to the close"
-
-# The window as a task bar sees it: the menu entry's name as its class, and
-# an icon of its own. F12 saves the 4:3 picture the window shows and says
-# where in the title bar, for three seconds. --mute never tries the sound.
-id=org.rozedevoruzod.RozedEvoruzod
-start "the window's details" --mute
-sleep 2
-[ "$(xprop -id "$window" WM_CLASS)" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ] ||
-    fail "the window's class is $(xprop -id "$window" WM_CLASS), not $id"
-icon=$(xprop -id "$window" _NET_WM_ICON | head -n 1)
-grep -Eq "Icon \((32 x 32|64 x 64)\)" <<< "$icon" || fail "the window has no icon: $icon"
-send F12
-sleep 0.5
-shot=$(ls "$saves"/rozed-*.png 2> /dev/null | head -n 1)
-[ "$(xdotool getwindowname "$window")" = "Screenshot saved: $shot" ] ||
-    fail "after F12 the title bar says \"$(xdotool getwindowname "$window")\", not where $shot is"
-# The picture at the window's size: 960 x 720, the default.
-read -r w h < <(od -An -tu1 -j16 -N8 "$shot" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
-[ "$w x $h" = "960 x 720" ] || fail "the screenshot is $w x $h, not the window's 960 x 720"
-sleep 3.5
-[ "$(xdotool getwindowname "$window")" = "Rozed Evoruzod (muted: Ctrl+M)" ] ||
-    fail "three seconds after F12 the title bar still says \"$(xdotool getwindowname "$window")\""
-rm -f "$saves"/rozed-*.png
-kill -TERM "$pid"
-finish "the window's details"
-grep -q "no sound" "$work/the window's details.err" && fail "--mute: spoke of the sound: $(cat "$work/the window's details.err")"
-
-# A game whose data is damaged says so, with nothing about the sound before it.
-mkdir "$work/damaged"
-cp -r "$data"/. "$work/damaged"
-rm "$work/damaged/title.dat"
-"$rozed" --data "$work/damaged" 2> "$work/damaged.err" &
-pid=$!
-window=$(timeout 20 xdotool search --sync --name "Rozed Evoruzod" | head -1)
-sleep 1
-# The window goes with the key's press, so its release finds no window.
-xdotool key --window "$window" space 2> /dev/null
-wait "$pid"
-[ $? -eq 1 ] || fail "the damaged data did not end the game with status 1"
-head -n 1 "$work/damaged.err" | grep -q "^rozed: title.dat" || fail "the damaged data: $(cat "$work/damaged.err")"
-grep -q "no sound" "$work/damaged.err" && fail "the damaged data: spoke of the sound first: $(cat "$work/damaged.err")"
-
-# A remembered size larger than the display opens no larger than the display.
-mkdir -p "$HOME/.config/rozed-evoruzod"
-printf 'window-width = 16384\nwindow-height = 16384\n' > "$HOME/.config/rozed-evoruzod/settings"
-start "a huge remembered size"
-sleep 1
-read -r w h < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, g, "x"); print g[1], g[2]}')
-[ "$w" -le 1024 ] && [ "$h" -le 768 ] || fail "a remembered 16384 x 16384 opened at $w x $h on a 1024 x 768 display"
-kill -TERM "$pid"
-finish "a huge remembered size"
-rm "$HOME/.config/rozed-evoruzod/settings"
-
 # Full screen and back, by both keys: the window covers the display and
 # comes back to its size, with the picture drawn each time.
 geometry() { xdotool getwindowgeometry "$window" | awk '/Position/ {p=$2} /Geometry/ {g=$2} END {print p " " g}'; }
+geometryIs() { [ "$(geometry)" = "$1" ]; }
+# Shown, and placed by the window manager when one runs (it sets WM_STATE
+# once it has).
+placed() { viewable && { [ -z "${wm:-}" ] || xprop -id "$window" WM_STATE 2> /dev/null | grep -q "Normal"; }; }
+full="0,0 1024x768"
 drawn() { ! command -v import > /dev/null || [ "$(import -window "$window" -format '%[fx:mean>0]' info:)" = 1 ]; }
 fullscreen() {
     local name=$1
     start "$name"
-    sleep 2
+    waitFor 10 placed || fail "$name: the window was never shown"
     local before
     before=$(geometry)
     send F11
-    sleep 1
-    [ "$(geometry)" = "0,0 1024x768" ] || fail "$name: F11 left the window at $(geometry)"
+    waitFor 10 geometryIs "$full" || fail "$name: F11 left the window at $(geometry)"
     drawn || fail "$name: nothing drawn in full screen"
     send alt+Return
-    sleep 1
-    [ "$(geometry)" = "$before" ] || fail "$name: Alt+Enter came back to $(geometry), not $before"
+    waitFor 10 geometryIs "$before" || fail "$name: Alt+Enter came back to $(geometry), not $before"
     drawn || fail "$name: nothing drawn after full screen"
     send alt+Return
-    sleep 1
-    [ "$(geometry)" = "0,0 1024x768" ] || fail "$name: Alt+Enter left the window at $(geometry)"
+    waitFor 10 geometryIs "$full" || fail "$name: Alt+Enter left the window at $(geometry)"
     kill -TERM "$pid"
     finish "$name"
 }
-settings="$HOME/.config/rozed-evoruzod/settings"
-fullscreen "full screen without a window manager"
-grep -q "fullscreen = yes" "$settings" || fail "full screen was not remembered"
-start "remembered full screen"
-sleep 2
-[ "$(geometry)" = "0,0 1024x768" ] || fail "a remembered full screen started at $(geometry)"
-drawn || fail "nothing drawn in a remembered full screen"
-kill -TERM "$pid"
-finish "remembered full screen"
-rm "$settings"
-if command -v openbox > /dev/null; then
-    openbox > /dev/null 2>&1 &
-    wm=$!
-    sleep 1
-    fullscreen "full screen under openbox"
-    kill "$wm"
-else
-    echo "no openbox here: full screen tried without a window manager only"
-fi
+
+# Two groups of windows side by side, each waiting through the title's
+# music on its own: the recorded games on this display, and the rest, in a
+# home of their own, on a second Xvfb (two windows on one display would take
+# the keyboard's focus from each other).
+(
+    # A recorded game: the title, a new player, a save as game 7.
+    start window --record "$work/game.keys" --raw-screenshots
+    send space 3 H e r o Return 2 7 Return
+    shotAtQuit window 7
+    [ "$(stat -c %a "$saves")" = 700 ] || fail "the saves directory is not private"
+
+    # A recorded game that loads game 7: the recording names it, for the replay
+    # to check. It saves again, as game 9.
+    start loaded --record "$work/loaded.keys" --raw-screenshots
+    send space 4 7 Return
+    waitFor 20 grep -q "^{saved-game=7 sav=" "$work/loaded.keys" || fail "loaded: game 7 was not loaded"
+    send 2 9 Return
+    shotAtQuit loaded 9
+    grep -q "^{saved-game=7 sav=" "$work/loaded.keys" || fail "loaded: the recording does not name game 7: $(cat "$work/loaded.keys")"
+    exit $((failures > 0))
+) &
+recorded=$!
+(
+    export HOME="$work/home-b"
+    saves="$HOME/.local/share/rozed-evoruzod"
+    mkdir -p "$HOME"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display-b" > /dev/null 2>&1 &
+    server=$!
+    waitFor 20 test -s "$work/display-b" || { echo "FAIL: a second Xvfb did not start"; exit 1; }
+    export DISPLAY=":$(head -n 1 "$work/display-b")"
+    # A close right after the Enter of a save: the save finishes, then the program ends.
+    start closing
+    send space 3 H e r o Return 2 8 Return
+    kill -TERM "$pid"
+    finish closing
+    [ -f "$saves/game8.sav" ] && [ -f "$saves/game8.obj" ] || fail "closing: the save was lost to the close"
+
+    # The window as a task bar sees it: the menu entry's name as its class, and
+    # an icon of its own. F12 saves the 4:3 picture the window shows and says
+    # where in the title bar, for three seconds. --mute never tries the sound.
+    id=org.rozedevoruzod.RozedEvoruzod
+    start "the window's details" --mute
+    classIs() { [ "$(xprop -id "$window" WM_CLASS)" = "WM_CLASS(STRING) = \"$id\", \"$id\"" ]; }
+    hasIcon() { xprop -id "$window" _NET_WM_ICON | head -n 1 | grep -Eq "Icon \((32 x 32|64 x 64)\)"; }
+    waitFor 10 classIs || fail "the window's class is $(xprop -id "$window" WM_CLASS), not $id"
+    waitFor 10 hasIcon || fail "the window has no icon: $(xprop -id "$window" _NET_WM_ICON | head -n 1)"
+    waitFor 10 viewable || fail "the window was never shown"
+    send F12
+    waitFor 10 titleStarts "Screenshot saved: " || fail "after F12 the title bar says \"$(xdotool getwindowname "$window")\""
+    shot=$(ls "$saves"/rozed-*.png 2> /dev/null | head -n 1)
+    [ "$(xdotool getwindowname "$window")" = "Screenshot saved: $shot" ] ||
+        fail "after F12 the title bar says \"$(xdotool getwindowname "$window")\", not where $shot is"
+    # The picture at the window's size: 960 x 720, the default.
+    read -r w h < <(od -An -tu1 -j16 -N8 "$shot" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+    [ "$w x $h" = "960 x 720" ] || fail "the screenshot is $w x $h, not the window's 960 x 720"
+    # The note goes after its three seconds.
+    waitFor 10 titleIs "Rozed Evoruzod (muted: Ctrl+M)" ||
+        fail "ten seconds after F12 the title bar still says \"$(xdotool getwindowname "$window")\""
+    rm -f "$saves"/rozed-*.png
+    kill -TERM "$pid"
+    finish "the window's details"
+    grep -q "no sound" "$work/the window's details.err" && fail "--mute: spoke of the sound: $(cat "$work/the window's details.err")"
+
+    # A game whose data is damaged says so, with nothing about the sound before it.
+    mkdir "$work/damaged"
+    cp -r "$data"/. "$work/damaged"
+    rm "$work/damaged/title.dat"
+    "$rozed" --data "$work/damaged" 2> "$work/damaged.err" &
+    pid=$!
+    window=$(timeout 20 xdotool search --sync --pid "$pid" --name "Rozed Evoruzod" | head -1)
+    # The window goes with the key's press, so its release finds no window. A
+    # press that comes before the game reads keys is read when it does; one the
+    # window could not take yet is pressed again.
+    ended() { ! kill -0 "$pid" 2> /dev/null || grep -q '^[0-9]* ([^)]*) Z' "/proc/$pid/stat" 2> /dev/null; }
+    for _ in $(seq 20); do
+        xdotool key --window "$window" space 2> /dev/null
+        waitFor 1 ended && break
+    done
+    wait "$pid"
+    [ $? -eq 1 ] || fail "the damaged data did not end the game with status 1"
+    head -n 1 "$work/damaged.err" | grep -q "^rozed: title.dat" || fail "the damaged data: $(cat "$work/damaged.err")"
+    grep -q "no sound" "$work/damaged.err" && fail "the damaged data: spoke of the sound first: $(cat "$work/damaged.err")"
+
+    # A remembered size larger than the display opens no larger than the display.
+    mkdir -p "$HOME/.config/rozed-evoruzod"
+    printf 'window-width = 16384\nwindow-height = 16384\n' > "$HOME/.config/rozed-evoruzod/settings"
+    start "a huge remembered size"
+    waitFor 10 viewable || fail "a huge remembered size: the window was never shown"
+    read -r w h < <(xdotool getwindowgeometry "$window" | awk '/Geometry/ {split($2, g, "x"); print g[1], g[2]}')
+    [ "$w" -le 1024 ] && [ "$h" -le 768 ] || fail "a remembered 16384 x 16384 opened at $w x $h on a 1024 x 768 display"
+    kill -TERM "$pid"
+    finish "a huge remembered size"
+    rm "$HOME/.config/rozed-evoruzod/settings"
+
+    settings="$HOME/.config/rozed-evoruzod/settings"
+    fullscreen "full screen without a window manager"
+    grep -q "fullscreen = yes" "$settings" || fail "full screen was not remembered"
+    start "remembered full screen"
+    waitFor 10 geometryIs "$full" || fail "a remembered full screen started at $(geometry)"
+    drawn || fail "nothing drawn in a remembered full screen"
+    kill -TERM "$pid"
+    finish "remembered full screen"
+    rm "$settings"
+    if command -v openbox > /dev/null; then
+        openbox > /dev/null 2>&1 &
+        wm=$!
+        managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id"; }
+        waitFor 10 managing || fail "openbox did not start"
+        fullscreen "full screen under openbox"
+        kill "$wm"
+    else
+        echo "no openbox here: full screen tried without a window manager only"
+    fi
+    kill "$server"
+    exit $((failures > 0))
+) &
+others=$!
+wait "$recorded" || failures=$((failures + 1))
+wait "$others" || failures=$((failures + 1))
 exit $((failures > 0))
 INSIDE
 

@@ -104,15 +104,21 @@ async function pictureRatio(page) {
   return { ...box, off: Math.abs(box.width * 3 - box.height * 4) / 4 };
 }
 
+// The player's checks, each in a context of its own: those that measure no
+// time may play side by side (untimed), while a held key's walk, which counts
+// steps in a time, plays alone (timed).
 export async function playerTests(base) {
   const browser = await chromium.launch({ executablePath: browserExecutable(), args: launchArgs(), headless: true });
+  const untimed = [], timed = [];
+  const add = (name, body) => untimed.push(() => check(name, body));
+  const addTimed = (name, body) => timed.push(() => check(name, body));
   const reference = dataCopy('touch');
   runHeadless(reference, touchGame.join(' '), touchSeed);
   const touchSaves = savedFiles(reference);
   const touchLoaded = runHeadless(reference, touchLoad.join(' '), touchSeed);
 
   for (const [name, device] of [['Pixel 7', 'Pixel 7'], ['iPhone 13 landscape', 'iPhone 13 landscape']]) {
-    await check(`a whole game by touch alone on ${name}: the screens the driver shows, and no swipe leaves`, async () => {
+    add(`a whole game by touch alone on ${name}: the screens the driver shows, and no swipe leaves`, async () => {
       const { defaultBrowserType, ...profile } = devices[device];
       expect(profile.hasTouch && profile.isMobile, `${device} is not a touch profile`);
       const context = await browser.newContext(profile);
@@ -162,7 +168,7 @@ export async function playerTests(base) {
     });
   }
 
-  await check('a held on-screen arrow walks on until let go, with another finger on another key', async () => {
+  addTimed('a held on-screen arrow walks on until let go, with another finger on another key', async () => {
     const { defaultBrowserType, ...profile } = devices['Pixel 7'];
     const context = await browser.newContext(profile);
     const page = await context.newPage();
@@ -195,7 +201,7 @@ export async function playerTests(base) {
     await context.close();
   });
 
-  await check('a gamepad walks, presses Space, and a command through the highlight', async () => {
+  add('a gamepad walks, presses Space, and a command through the highlight', async () => {
     // One standard pad, its buttons and stick set by the test.
     const { context, page } = await desktopPage(browser, `${base}?seed=7`, () => {
       const pad = { id: 'Test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
@@ -237,7 +243,7 @@ export async function playerTests(base) {
     await context.close();
   });
 
-  await check('the keys reach the game wherever the page was clicked, and Tab and Escape go to the bar and back', async () => {
+  add('the keys reach the game wherever the page was clicked, and Tab and Escape go to the bar and back', async () => {
     const { context, page } = await desktopPage(browser, `${base}?seed=7`);
     const script = ['{space}', '3', 'Hero', '{enter}'];
     const clicks = ['#keys-button', '#log', '#log-title', '#storage'];
@@ -286,7 +292,7 @@ export async function playerTests(base) {
     await context.close();
   });
 
-  await check('the log gains nothing over 100 steps, and its status line reads the figures', async () => {
+  add('the log gains nothing over 100 steps, and its status line reads the figures', async () => {
     const { context, page } = await desktopPage(browser, `${base}?seed=7`);
     const start = '{space} 3 Hero {enter} {right*4}';
     await play(page, start);
@@ -303,7 +309,7 @@ export async function playerTests(base) {
     await context.close();
   });
 
-  await check('the bar remembers its settings, a screenshot is the picture at 4:3, and leaving asks only with progress unsaved', async () => {
+  add('the bar remembers its settings, a screenshot is the picture at 4:3, and leaving asks only with progress unsaved', async () => {
     const { context, page } = await desktopPage(browser, `${base}?seed=7`);
     await page.click('#mute');
     await page.click('#touch-button');
@@ -338,7 +344,7 @@ export async function playerTests(base) {
     await context.close();
   });
 
-  await check('after "Quit to Dos" the page says the game has ended, and "Play again" starts it anew', async () => {
+  add('after "Quit to Dos" the page says the game has ended, and "Play again" starts it anew', async () => {
     const { context, page } = await desktopPage(browser, `${base}?seed=7`);
     await page.keyboard.press('Space');
     await page.keyboard.press('6');
@@ -350,7 +356,7 @@ export async function playerTests(base) {
     await context.close();
   });
 
-  await check('the page installs, plays offline from its worker, and keeps a save made offline', async () => {
+  add('the page installs, plays offline from its worker, and keeps a save made offline', async () => {
     const context = await chromium.launchPersistentContext(join(scratch, 'offline-profile'), {
       executablePath: browserExecutable(), args: launchArgs(), headless: true, viewport: { width: 1280, height: 720 } });
     const page = context.pages()[0] || (await context.newPage());
@@ -379,7 +385,7 @@ export async function playerTests(base) {
     await context.close();
   });
 
-  await check('a new build is offered as "A new version is ready", not with a game unsaved, and taken when asked', async () => {
+  add('a new build is offered as "A new version is ready", not with a game unsaved, and taken when asked', async () => {
     // A copy of the page that the test can rebuild: a worker of another version, a page that says which.
     const dir = join(scratch, 'versions');
     for (const name of readdirSync(out).filter((n) => /\.(html|js|wasm|data|webmanifest|png)$/.test(n)))
@@ -416,5 +422,11 @@ export async function playerTests(base) {
     }
   });
 
-  await browser.close();
+  return {
+    untimed: () => Promise.all(untimed.map((run) => run())),
+    timed: async () => {
+      for (const run of timed) await run();
+    },
+    close: () => browser.close(),
+  };
 }

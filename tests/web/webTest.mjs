@@ -166,6 +166,14 @@ await check('after the first key the speaker is WebAudio, and a tone lasts its l
   expect(seconds > 0.2 && seconds < 0.5, `a tone of 0.3 s took ${seconds} s`);
 });
 
+// From here the page's own checks go on beside the player's that measure no
+// time (each in a context of its own); the timed ones play alone at the end.
+// The player's have a server of their own, so that what this one answers is
+// this page's alone (the caching check counts it).
+const playerServer = await serve(out, process.env.ROZED_WEB_PORT ? Number(process.env.ROZED_WEB_PORT) + 2 : 0);
+const players = await playerTests(`http://localhost:${playerServer.address().port}/`);
+const playersUntimed = players.untimed();
+
 await check('the message log holds the lines the game printed, in order, and not the panel\'s redraws', async () => {
   const log = await page.$$eval('#log div:not(.host)', (lines) => lines.map((l) => l.textContent));
   const transcript = join(scratch, 'transcript.txt');
@@ -353,6 +361,7 @@ const heldFiveSeconds = async (press) => {
   }
 };
 
+await playersUntimed;
 await check('a held arrow: the display keeps up with its repeats, and the hero stops at its release', async () => {
   const cases = [
     // A keyboard's own repeats: keydown after keydown with repeat set, 30 a second.
@@ -381,7 +390,9 @@ await check('a held arrow: the display keeps up with its repeats, and the hero s
 });
 
 await context.close();
-await playerTests(base);
+await players.timed();
+await players.close();
+playerServer.close();
 server.close();
 rmSync(scratch, { recursive: true, force: true });
 console.log(failures() ? `${failures()} failed` : 'all passed');
