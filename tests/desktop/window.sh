@@ -131,7 +131,7 @@ fullscreen() {
 recorded=$!
 (
     export HOME="$work/home-b"
-    saves="$HOME/.local/share/rozed-evoruzod"
+    saves="$HOME/.local/share/rozed-evoruzod/saves"
     mkdir -p "$HOME"
     Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display-b" > /dev/null 2>&1 &
     server=$!
