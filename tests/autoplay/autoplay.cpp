@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -24,13 +25,19 @@
 #include "../scratchDirectory.h"
 #include "errors.h"
 #include "options.h"
-#include "plan.h"
 #include "session.h"
 #include "world/gameState.h"
 #include "world/rules.h"
 
 namespace rozed {
 namespace {
+
+// A step of the plan: a coroutine of the same kind as the game's, which runs
+// when awaited and suspends at every key it presses (KeyPress), to be
+// resumed once the game, played with that key, waits for the next. The
+// player and the game take turns on one thread. A failure leaves the step
+// and is thrown again in the step that awaited it.
+using Plan = Task<>;
 
 struct Lost : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -59,14 +66,14 @@ public:
     // next key, and the game runs on with it to its next key wait. Once the
     // game has ended the plan sees that at its next key.
     bool play() {
-        plan_ = whole();
-        plan_.start();
+        plan_.emplace(whole());
+        plan_->start();
         while (pending_) {
             session_.press(*std::exchange(pending_, std::nullopt));
             if (!waiting_) break;
-            std::exchange(waiting_, {}).resume();
+            resume::run(std::exchange(waiting_, {}));
         }
-        plan_.result();
+        plan_->result();
         return won_;
     }
 
@@ -517,7 +524,7 @@ private:
     }
 
     Session session_;
-    Plan plan_;
+    std::optional<Plan> plan_;
     coro::coroutine_handle<> waiting_;  // the step that pressed the last key
     std::optional<KeyValue> pending_;   // the key it pressed, for the game's read
     bool won_ = false;
