@@ -2,6 +2,7 @@
 #pragma once
 // Scenario tests drive the real game through the headless host: keys in,
 // then the screen, the transcript, the state and the sound log out.
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -16,9 +17,9 @@ namespace rozed {
 // A scratch copy of the data directory, for tests that write or break files.
 class DataCopy {
 public:
-    DataCopy()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("rozed-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
+    // A fresh name each time (mkdtemp): a copy a killed test left behind
+    // under a name a later one would take can never be in its way.
+    DataCopy() : dir_(freshDirectory()) {
         std::filesystem::copy(ROZED_DATA_DIR, dir_, std::filesystem::copy_options::recursive);
     }
     ~DataCopy() {
@@ -28,9 +29,10 @@ public:
     const std::filesystem::path& path() const { return dir_; }
 
 private:
-    static int& counter() {
-        static int n = 0;
-        return n;
+    static std::filesystem::path freshDirectory() {
+        std::string name = (std::filesystem::temp_directory_path() / "rozed-data-XXXXXX").string();
+        if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a scratch copy of the data");
+        return name;
     }
     std::filesystem::path dir_;
 };
