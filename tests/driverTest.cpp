@@ -373,3 +373,21 @@ TEST(Driver, AKeyFileThatSendsNothingIsGivenUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game says only "load failed..."; with --why the driver says on stderr
+// which file and why, and without it a run's stderr stays empty.
+TEST(Driver, WhyALoadFailedGoesToStderrOnlyWhenAsked) {
+    const std::string keys = "--type '{space} 3 Hero {enter} 1 nosuchgame {enter}'";
+    const DriverRun quiet = headless(keys);
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_NE(quiet.transcript.find("load failed..."), std::string::npos);
+    EXPECT_EQ(quiet.errors, "");
+    const DriverRun told = headless(keys + " --why");
+    EXPECT_EQ(told.status, 0);
+    EXPECT_TRUE(told.sameGameAs(quiet));
+    EXPECT_EQ(told.errors, "rozed-headless: load failed: gamenosuchgame.sav: cannot be opened\n");
+}
+
+}  // namespace

@@ -45,6 +45,7 @@ constexpr OptionSpec optionTable[] = {
     {"sound", "F", "write one line per note, tone or rest"},
     {"record", "FILE", "write the seed and every key the game read, as a key script"},
     {"record-saved-games", "", "with --record: name each saved game the run loads, as rozed --record does"},
+    {"why", "", "say on stderr why a save or a load failed: the file and the reason"},
     {"atlas", "OUTDIR", "instead of playing: every place as a PNG, and contact sheets"},
     {"version", "", "print the version and exit"},
     {"help", "", "print this help and exit"},
@@ -206,7 +207,9 @@ int main(int argc, char** argv) {
         return complain(program, "cannot enter the data directory " + data, 2);
 
     HeadlessHost headless(std::move(keys.keys));
-    headless.sayTroubleAs(std::string(program));
+    // The game's own words stay "save failed..." and "load failed..."; the
+    // reasons go to stderr only when asked, so a run's stderr stays as it was.
+    if (line.has("why")) headless.sayTroubleAs(std::string(program));
     KeyRecorder recorder;
     RecordingHost recording(headless, recorder);
     if (!recordFile.empty()) {
