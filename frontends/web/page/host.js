@@ -481,8 +481,9 @@
   async function play(savesDir, first) {
     await host.openSaves(savesDir);
     for (let at = first; ;) {
-      const [kind, milliseconds] = Module.HEAP32.subarray(at >> 2, (at >> 2) + 2);
-      const [hz, seconds, silenceAfter] = Module.HEAPF64.subarray((at >> 3) + 1, (at >> 3) + 4);
+      const int32 = Module.HEAP32, float64 = Module.HEAPF64, i = at >> 2, f = at >> 3;
+      const kind = int32[i], milliseconds = int32[i + 1];
+      const hz = float64[f + 1], seconds = float64[f + 2], silenceAfter = float64[f + 3];
       let kept = false;
       if (kind === waitKinds.key) await host.waitForKey(milliseconds);
       else if (kind === waitKinds.sound) await host.sound(hz, seconds, silenceAfter);
