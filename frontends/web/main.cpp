@@ -4,7 +4,9 @@
 #include <emscripten.h>
 
 #include <charconv>
-#include <memory>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,37 +33,63 @@ std::optional<std::uint64_t> seedOption(int argc, char** argv) {
     return seed;
 }
 
+// The one game of the page, alive from main() on, and what the page asks
+// of it: each call answers what the page awaited and runs the game on.
+struct PageGame {
+    WebHost host;
+    Machine machine{host};
+    Game game{machine};
+    std::optional<GameRun> run;
+};
+
+PageGame& pageGame() {
+    static PageGame page;
+    return page;
+}
+
+// What an import did, for the page: host.js reads it at these offsets.
+struct ImportAnswer {
+    std::int32_t imported;
+    std::int32_t savesTouched;  // on a failure, the saves directory needs restoring
+    const char* message;
+};
+static_assert(offsetof(ImportAnswer, imported) == 0 && offsetof(ImportAnswer, savesTouched) == 4 &&
+              offsetof(ImportAnswer, message) == 8);
+
 }  // namespace
 
 // clang-format off
-EM_JS(void, pageImportDone, (int imported, const char* message), {
-    Module.rozedHost.importDone(imported != 0, UTF8ToString(message));
+// Opens the saves, then awaits what `first` says and steps the game on from there.
+EM_JS(void, pagePlay, (const char* savesDir, const PageWait* first), {
+    Module.rozedHost.play(UTF8ToString(savesDir), first);
 });
-EM_ASYNC_JS(int, pageRestoreSaves, (), { return await Module.rozedHost.restoreSaves() ? 1 : 0; });
 // clang-format on
 
+extern "C" {
+
+// The page has awaited the game's wait (`kept`: whether the saves were
+// kept, for a wait to keep them): runs the game to its next.
+EMSCRIPTEN_KEEPALIVE const PageWait* rozed_step(int kept) { return &pageGame().host.step(kept != 0); }
+
+// Checks the pairs staged in /import and writes them to the saves, as the
+// game saves; the page then keeps them all with one sync, or restores the
+// saves. Only between steps: never while the game is in the middle of one.
+EMSCRIPTEN_KEEPALIVE const ImportAnswer* rozed_importSaves() {
+    static ImportResult result;
+    static ImportAnswer answer;
+    result = importSaves(std::string(importDir), std::string(dataDir), std::string(savesDir), pageGame().host);
+    answer = {result.imported, result.savesTouched, result.message.c_str()};
+    return &answer;
+}
+}
+
 int main(int argc, char** argv) {
-    WebHost host;
-    host.openSaves(std::string(savesDir));
-    Machine machine(host);
-    machine.setFilePlaces({std::string(dataDir), std::string(savesDir)});
-    if (const auto seed = seedOption(argc, argv)) machine.fixRandomSeed(*seed);
-    machine.setTranscript(&host.transcript());
-    auto game = std::make_unique<Game>(machine);
-
-    host.onImport([&host] {
-        // The browser keeps all of an import or none of it: one sync, once every pair is in.
-        host.holdKeeping(true);
-        ImportResult result = importSaves(std::string(importDir), std::string(dataDir), std::string(savesDir), host);
-        host.holdKeeping(false);
-        if (result.imported && !host.savesWritten()) {
-            result = {false, true, "Not imported: the browser could not store the saved games."};
-        }
-        // What a failed import wrote goes; the stored saves come back as they were.
-        if (!result.imported && result.savesTouched) pageRestoreSaves();
-        pageImportDone(result.imported, result.message.c_str());
-    });
-
-    host.ended(playToEnd(*game, {programStart}).failure.value_or(""));
+    PageGame& page = pageGame();
+    page.machine.setFilePlaces({std::string(dataDir), std::string(savesDir)});
+    if (const auto seed = seedOption(argc, argv)) page.machine.fixRandomSeed(*seed);
+    page.machine.setTranscript(&page.host.transcript());
+    page.run.emplace(page.game, Next{programStart});
+    // The page resumes the game from here on; the runtime stays alive.
+    pagePlay(std::string(savesDir).c_str(), &page.host.begin(page.machine, *page.run));
     return 0;
 }

@@ -18,9 +18,10 @@ struct ImportResult {
 
 // `staged` holds the files to import, as savedGameFiles names them;
 // `dataDir` is the game's data, `savesDir` where saves go, `host` the one
-// the game runs on (each save is kept through it). A failure while saving
-// leaves the saves directory partly written: the caller restores it from
-// its durable copy.
+// the game runs on. Each pair is written to this machine's disk as a save
+// writes it; making them last where the host keeps them is the caller's,
+// once for them all. A failure while saving leaves the saves directory
+// partly written: the caller restores it from its durable copy.
 ImportResult importSaves(const std::string& staged, const std::string& dataDir, const std::string& savesDir,
                          Host& host);
 

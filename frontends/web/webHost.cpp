@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "pacing.h"
@@ -14,23 +15,19 @@ EM_JS(void, pageShow, (const std::uint8_t* rgba, int width, int height, int bord
     Module.rozedHost.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, border);
 });
 EM_JS(int, pageTakeKey, (), { return Module.rozedHost.takeKey(); });
-EM_ASYNC_JS(void, pageWaitForKey, (int milliseconds), { await Module.rozedHost.waitForKey(milliseconds); });
-EM_ASYNC_JS(void, pageSleep, (double seconds), { await Module.rozedHost.sleep(seconds); });
-EM_ASYNC_JS(void, pageSound, (double hz, double seconds, double silenceAfter), {
-    await Module.rozedHost.sound(hz, seconds, silenceAfter);
-});
 EM_JS(double, pageTimeOfDay, (), { return Module.rozedHost.timeOfDay(); });
 EM_JS(void, pageLog, (const char* text), { Module.rozedHost.log(UTF8ToString(text)); });
 EM_JS(void, pageStatus, (const char* health, const char* money), {
     Module.rozedHost.status(UTF8ToString(health), UTF8ToString(money));
 });
-EM_JS(int, pageImportAsked, (), { return Module.rozedHost.importAsked() ? 1 : 0; });
-EM_ASYNC_JS(int, pageOpenSaves, (const char* dir), { return await Module.rozedHost.openSaves(UTF8ToString(dir)) ? 1 : 0; });
-EM_ASYNC_JS(int, pageSyncSaves, (), { return await Module.rozedHost.syncSaves() ? 1 : 0; });
 EM_JS(void, pageEnded, (const char* failure), { Module.rozedHost.ended(UTF8ToString(failure)); });
 // clang-format on
 
 namespace rozed {
+
+// host.js reads a PageWait at these offsets.
+static_assert(offsetof(PageWait, kind) == 0 && offsetof(PageWait, milliseconds) == 4 && offsetof(PageWait, hz) == 8 &&
+              offsetof(PageWait, seconds) == 16 && offsetof(PageWait, silenceAfter) == 24);
 
 namespace {
 // Paced as on the desktop (pacing.h).
@@ -97,7 +94,8 @@ void WebHost::noteTaken(const KeyValue& key) {
 // prints (the name, the health and money figures) go to the page's status
 // line instead, read back from where the screen shows them.
 std::string WebHost::withoutPanelLines(std::string text, bool startsLine) {
-    if (!screen_) return text;
+    if (!machine_) return text;
+    const Screen& screen = machine_->screen();
     std::string kept;
     std::size_t pos = 0;
     bool atLineStart = startsLine;
@@ -108,15 +106,15 @@ std::string WebHost::withoutPanelLines(std::string text, bool startsLine) {
             break;
         }
         const std::string_view line(text.data() + pos, end - pos);
-        if (atLineStart && line.size() == nameFieldWidth && showsAt(*screen_, nameField, line)) {
+        if (atLineStart && line.size() == nameFieldWidth && showsAt(screen, nameField, line)) {
             pos = end + 1;
             continue;
         }
         const std::size_t nextEnd = text.find('\n', end + 1);
         if (atLineStart && nextEnd != std::string::npos) {
             const std::string_view next(text.data() + end + 1, nextEnd - end - 1);
-            if (isFigure(line) && isFigure(next) && showsAt(*screen_, healthField, line) &&
-                showsAt(*screen_, moneyField, next)) {
+            if (isFigure(line) && isFigure(next) && showsAt(screen, healthField, line) &&
+                showsAt(screen, moneyField, next)) {
                 // Every time: a print of the figures is also a step of the game.
                 const std::string health(trimmed(line)), money(trimmed(next));
                 pageStatus(health.c_str(), money.c_str());
@@ -134,7 +132,6 @@ std::string WebHost::withoutPanelLines(std::string text, bool startsLine) {
 // Every wait of the game passes here, so it is kept to plain loops over
 // the pixels (the web build is optimized for size, and inlines little).
 void WebHost::show(const Screen& screen) {
-    screen_ = &screen;
     screen.render(rgb_);
     const std::size_t pixels = rgb_.size();
     // The border is shown too, so a change of the background alone counts.
@@ -174,46 +171,67 @@ void WebHost::afterWait() {
         transcript_.erase(0, transcript_.size() - 1);
         logged_ = 1;
     }
-    if (importer_ && pageImportAsked()) importer_();
 }
 
-std::optional<KeyValue> WebHost::nextKey(const Screen& screen) {
-    show(screen);
-    afterWait();
-    if (auto key = takeKey()) return key;
-    pageWaitForKey(++unchangedPolls_ > pollsBeforeSleeping ? sleepUntilKey : pollIntervalMs);
-    afterWait();
-    auto key = takeKey();
-    if (key) unchangedPolls_ = 0;
-    return key;
+const PageWait& WebHost::begin(Machine& machine, GameRun& run) {
+    machine_ = &machine;
+    run_ = &run;
+    return runOn();
 }
 
-void WebHost::sound(const Screen& screen, double hz, double seconds, double silenceAfter) {
-    show(screen);
-    afterWait();
-    pageSound(hz, seconds, silenceAfter);
+const PageWait& WebHost::step(bool kept) {
+    if (run_->ended()) return wait_;
+    const WaitKind kind = machine_->wait().kind;
+    if (isKeyWait(kind)) {
+        // The poll's time is up, or a key came: the game reads it, or none.
+        afterWait();
+        const std::optional<KeyValue> key = takeKey();
+        if (key) unchangedPolls_ = 0;
+        run_->answerKey(key.value_or(KeyValue{}));
+    } else if (kind == WaitKind::keepSaves) {
+        run_->answerKept(kept);
+    } else {
+        run_->answerTime();
+    }
+    return runOn();
 }
 
-void WebHost::pause(const Screen& screen, double seconds) {
-    show(screen);
-    afterWait();
-    pageSleep(seconds);
-}
-
-void WebHost::frame(const Screen& screen) {
-    show(screen);
-    pageSleep(frameSeconds);
+// A key wait with a key ready is answered at once; every other wait is the
+// page's to await. The screen is shown at each, so the page always has the
+// one the game waits on.
+const PageWait& WebHost::runOn() {
+    for (;;) {
+        if (run_->ended()) {
+            afterWait();
+            pageEnded(run_->end().failure.value_or("").c_str());
+            return wait_ = {PageWait::ended};
+        }
+        const Wait& w = machine_->wait();
+        const Screen& screen = machine_->screen();
+        switch (w.kind) {
+            case WaitKind::sound:
+                show(screen);
+                afterWait();
+                return wait_ = {PageWait::sound, 0, w.hz, w.seconds, w.silenceAfter};
+            case WaitKind::pause:
+                show(screen);
+                afterWait();
+                return wait_ = {PageWait::sleep, 0, 0, w.seconds};
+            case WaitKind::frame: show(screen); return wait_ = {PageWait::sleep, 0, 0, frameSeconds};
+            case WaitKind::keepSaves: return wait_ = {PageWait::keepSaves};
+            default: break;
+        }
+        show(screen);
+        afterWait();
+        if (const std::optional<KeyValue> key = takeKey()) {
+            run_->answerKey(*key);
+            continue;
+        }
+        // A screen that keeps changing is polled; an unchanged one sleeps until a key.
+        return wait_ = {PageWait::key, ++unchangedPolls_ > pollsBeforeSleeping ? sleepUntilKey : pollIntervalMs};
+    }
 }
 
 double WebHost::timeOfDay() { return pageTimeOfDay(); }
-
-bool WebHost::savesWritten() { return keepingHeld_ || pageSyncSaves() != 0; }
-
-bool WebHost::openSaves(const std::string& savesDir) { return pageOpenSaves(savesDir.c_str()) != 0; }
-
-void WebHost::ended(const std::string& failure) {
-    afterWait();
-    pageEnded(failure.c_str());
-}
 
 }  // namespace rozed

@@ -2,48 +2,62 @@
 #pragma once
 // The browser host: the page's canvas shows the screen, its keydown events
 // become the game's key values, WebAudio sounds the speaker and IndexedDB
-// keeps the saved games. Every wait suspends the game (ASYNCIFY) until a
-// Promise of the page resolves, so a player who walks away costs nothing.
+// keeps the saved games. The game runs in steps: each answers the wait the
+// page has just awaited and runs the game on to the next wait that takes
+// time (page/host.js awaits it: a key, a tone, a pause, a frame, a sync of
+// the saves), so nothing runs while the game waits and a player who walks
+// away costs nothing.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "machine/host.h"
 #include "machine/screen.h"
 
 namespace rozed {
 
+// What the page awaits before the next step. page/host.js reads it from the
+// wasm memory, so its layout is fixed (checked in webHost.cpp).
+struct PageWait {
+    enum Kind : std::int32_t {
+        running,    // not yet waiting
+        key,        // waitForKey(milliseconds): a key, or the poll's time
+        sound,      // sound(hz, seconds, silenceAfter)
+        sleep,      // sleep(seconds): a pause, or a frame of animation
+        keepSaves,  // syncSaves(): the next step is told whether it kept them
+        ended,      // the game is over: no step follows
+    };
+    std::int32_t kind = running;
+    std::int32_t milliseconds = 0;  // a key wait's longest, or -1: until a key comes
+    double hz = 0, seconds = 0, silenceAfter = 0;
+};
+
 class WebHost : public Host {
 public:
-    std::optional<KeyValue> nextKey(const Screen& screen) override;
-    void sound(const Screen& screen, double hz, double seconds, double silenceAfter) override;
-    void pause(const Screen& screen, double seconds) override;
-    void frame(const Screen& screen) override;
     double timeOfDay() override;
-    bool savesWritten() override;
 
-    // Mounts the browser's storage at `savesDir` and reads what it holds;
-    // false when this browser keeps nothing (saves then fail, and say so).
-    bool openSaves(const std::string& savesDir);
     // Where the machine writes everything it prints; the page's log reads it.
     std::string& transcript() { return transcript_; }
-    // While held, a save's keeping waits for the next one that is not: an
-    // import's pairs are kept by one sync, all of them or none.
-    void holdKeeping(bool held) { keepingHeld_ = held; }
-    // Run at the next wait when the page has a file of saved games to import.
-    void onImport(std::function<void()> importer) { importer_ = std::move(importer); }
-    // Tells the page the game is over, and why if it failed.
-    void ended(const std::string& failure);
+    // Takes the game made on `machine` (at its first wait) and runs it to
+    // the first wait the page must await.
+    const PageWait& begin(Machine& machine, GameRun& run);
+    // The page has awaited what the last PageWait said (`kept`: whether the
+    // saves were kept, for keepSaves): answers the game's wait and runs the
+    // game on to the next one the page must await.
+    const PageWait& step(bool kept);
 
 private:
+    const PageWait& runOn();
     void show(const Screen& screen);    // hands the page the screen, if it changed
-    void afterWait();                   // the page's log and any import asked for
+    void afterWait();                   // the page's log
     std::optional<KeyValue> takeKey();  // the next key the page has, if any
     void noteTaken(const KeyValue& key);
     std::string withoutPanelLines(std::string text, bool startsLine);
 
-    const Screen* screen_ = nullptr;  // the machine's, from the first wait on
+    Machine* machine_ = nullptr;
+    GameRun* run_ = nullptr;
+    PageWait wait_;
 
     std::vector<Rgb> rgb_;
     std::vector<std::uint8_t> rgba_, shown_;
@@ -55,8 +69,6 @@ private:
     std::string typed_;
     bool typedEnded_ = false;
     bool lineOpen_ = false;
-    std::function<void()> importer_;
-    bool keepingHeld_ = false;
 };
 
 }  // namespace rozed

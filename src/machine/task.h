@@ -51,11 +51,13 @@ struct TaskPromiseBase {
     // A task starts when it is awaited (or run), not when it is called.
     coro::suspend_always initial_suspend() noexcept { return {}; }
     // At its end a task hands control back to its awaiter; the outermost
-    // has none, and the loop stops.
+    // has none, and the loop stops. Inlined always: clang 14 makes a call of
+    // it that stays a tail call, which the web's wasm (built without the
+    // tail-call feature) cannot make.
     struct Final {
         bool await_ready() noexcept { return false; }
         template <class Promise>
-        void await_suspend(coro::coroutine_handle<Promise> h) noexcept {
+        [[gnu::always_inline]] void await_suspend(coro::coroutine_handle<Promise> h) noexcept {
             resume::ready() = h.promise().awaiter;
         }
         void await_resume() noexcept {}

@@ -78,10 +78,10 @@ const loaded = runHeadless(reference, load);
 let exported = null;
 
 // The page's weight as a first visit downloads it (gzip), and the one file's.
-// The single file's ceiling is its aim; the page's holds what it weighs now
-// (about 150 KiB) with room to grow a little, its aim being 120 KiB (see
+// Each ceiling holds what it weighs now (the page about 149 KiB, the single
+// file 143) with room to grow a little; the aim is 120 KiB for both (see
 // HACKING.md for what weighs what).
-const pageCeilingKib = 155, singleFileCeilingKib = 150;
+const pageCeilingKib = 152, singleFileCeilingKib = 147;
 await check('the page and the single file stay within their weight', async () => {
   const gz = (name) => gzipSync(readFileSync(join(out, name)), { level: 9 }).length / 1024;
   const page = ['index.html', 'rozed.js', 'rozed.wasm', 'rozed.data'].reduce((sum, name) => sum + gz(name), 0);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The page's half of the web host: what the game's waits await, the canvas
 // it is shown on, the speaker, and the browser's storage for saved games.
-// The compiled game calls these as Module.rozedHost.*; the bar (bar.js)
-// and the tests reach them through window.rozed.
+// The compiled game runs in steps: each runs it on to a wait, which the page
+// awaits here before it calls the next (play). The game calls the rest as
+// Module.rozedHost.*; the bar (bar.js) and the tests reach them through
+// window.rozed.
 'use strict';
 
 (function () {
@@ -64,8 +66,8 @@
     failure: null,          // what stopped the compiled game, if it failed
   };
 
-  // The compiled game fails loudly (a wait under a function the build did not
-  // instrument stops it with "unreachable"): whoever waits for it hears so.
+  // When the compiled game fails (an error it could not go on from), whoever
+  // waits for it hears so.
   function failed(reason) {
     if (state.failure) return;
     state.failure = 'The game failed: ' + String((reason && reason.message) || reason);
@@ -430,8 +432,9 @@
     return out;
   }
 
-  // Puts the files of an import where the game checks them, then asks the
-  // game to check them at its next wait; resolves with {imported, message}.
+  // Puts the files of an import where the game checks them, then asks for
+  // them to be checked between the game's next two steps; resolves with
+  // {imported, message}.
   function importFiles(files) {
     const dir = '/import';
     try {
@@ -454,7 +457,46 @@
     for (const done of state.importWaiters.splice(0)) done({ imported, message });
   }
 
+  // An import asked for is made between two steps of the game, never in one:
+  // the compiled game checks and writes every pair, then one sync keeps them
+  // all, or the stored saves come back as they were.
+  async function importIfAsked() {
+    if (!host.importAsked()) return;
+    const at = Module._rozed_importSaves() >> 2;
+    let imported = Module.HEAP32[at] !== 0, touched = Module.HEAP32[at + 1] !== 0;
+    let message = Module.UTF8ToString(Module.HEAPU32[at + 2]);
+    if (imported && !(await host.syncSaves())) {
+      [imported, touched, message] = [false, true, 'Not imported: the browser could not store the saved games.'];
+    }
+    if (!imported && touched) await host.restoreSaves();
+    importDone(imported, message);
+  }
+
+  // The game's steps. Each returns where in the wasm memory it says what the
+  // game now waits for (PageWait in webHost.h: kind and milliseconds as two
+  // int32, then hz, seconds and silenceAfter as float64); the page awaits
+  // that, through the host's own functions (which ui.js may wrap), and runs
+  // the next step with the answer. Nothing of the game runs in between.
+  const waitKinds = { key: 1, sound: 2, sleep: 3, keepSaves: 4 };
+  async function play(savesDir, first) {
+    await host.openSaves(savesDir);
+    for (let at = first; ;) {
+      const int32 = Module.HEAP32, float64 = Module.HEAPF64, i = at >> 2, f = at >> 3;
+      const kind = int32[i], milliseconds = int32[i + 1];
+      const hz = float64[f + 1], seconds = float64[f + 2], silenceAfter = float64[f + 3];
+      let kept = false;
+      if (kind === waitKinds.key) await host.waitForKey(milliseconds);
+      else if (kind === waitKinds.sound) await host.sound(hz, seconds, silenceAfter);
+      else if (kind === waitKinds.sleep) await host.sleep(seconds);
+      else if (kind === waitKinds.keepSaves) kept = await host.syncSaves();
+      else return;
+      await importIfAsked();
+      at = Module._rozed_step(kept ? 1 : 0);
+    }
+  }
+
   const host = {
+    play: (savesDir, first) => play(savesDir, first).catch(failed),
     takeKey: () => (state.keys.length ? state.keys.shift().code : -1),
     waitForKey,
     sleep,
