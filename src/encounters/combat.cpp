@@ -10,7 +10,7 @@
 
 #include "encounters/encounters.h"
 #include "game/commandKeys.h"
-#include "shell/saves.h"
+#include "shell/death.h"
 #include "shell/shell.h"
 #include "world/gameState.h"
 #include "world/scene.h"

@@ -5,7 +5,7 @@
 
 #include "game/commandKeys.h"
 #include "game/commands.h"
-#include "shell/saves.h"
+#include "shell/death.h"
 #include "shell/shell.h"
 #include "world/scene.h"
 #include "world/walking.h"

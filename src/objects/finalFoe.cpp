@@ -6,7 +6,7 @@
 
 #include "game/commands.h"
 #include "objects/objects.h"
-#include "shell/saves.h"
+#include "shell/death.h"
 #include "shell/shell.h"
 #include "world/gameState.h"
 

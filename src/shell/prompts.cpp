@@ -15,6 +15,10 @@ Task<> spaceAlone(Game& g, WaitKind kind) {
 }
 }  // namespace
 
+void printEmptyLines(Machine& m, int count) {
+    for (int i = 0; i < count; ++i) m.printText("", true);
+}
+
 Task<> pressSpace(Game& g) {
     g.m.printText("Press <SPACE BAR> to continue.", false);
     co_await spaceAlone(g, WaitKind::space);

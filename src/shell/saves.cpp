@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Saved games (a pair of small text files named after the game number the
-// player types), the failure trap the first load sets, death and its menu.
+// player types) and the failure trap the first load sets.
 #include "shell/saves.h"
 
 #include <array>
@@ -157,10 +157,6 @@ Machine::Durability writePair(Game& g, const std::string& number) {
     return m.commitWrites();
 }
 
-void printEmptyLines(Machine& m, int count) {
-    for (int i = 0; i < count; ++i) m.printText("", true);
-}
-
 }  // namespace
 
 void readSavedGame(Game& g, const std::string& number) {
@@ -241,37 +237,6 @@ Task<Next> saveGame(Game& g) {
     g.s.menuKey = co_await m.inputLine("Quit [yes/no] >", WaitKind::line, yesOrNoTyped());
     if (g.s.menuKey == "yes" || g.s.menuKey == "YES") co_return endProgram;
     co_return mainLoop;
-}
-
-Task<Next> deathSequence(Game& g) {
-    Machine& m = g.m;
-    m.loadPicture("death.scr", g.s.fullImage);
-    m.putImage(2, 90, g.s.fullImage, PutMode::copy);
-    m.printText("Blood clouds your vision. You stumble ", true);
-    m.printText("to the ground.  Smoke swirls around your", true);
-    m.printText("dying body.  The ground opens as", true);
-    m.printText("the void swallows you.", true);
-    co_await m.idlePause(35000);
-    printEmptyLines(m, 2);
-    m.printText("You have died...", true);
-    co_await m.idlePause(6000);
-    printEmptyLines(m, 6);
-    co_return Next{deathMenu};
-}
-
-Task<Next> deathMenu(Game& g) {
-    static constexpr std::string_view menuLine = "[R]estart  [L]oad  [Q]uit";
-    g.m.printText(menuLine, true);
-    std::vector<Choice> choices;
-    addChoices(menuLine, choices);
-    for (;;) {
-        const KeyValue key = co_await g.m.readKey(WaitKind::menu, choices);
-        if (key.empty()) continue;
-        g.s.menuKey = key.text();
-        if (key.isChar('R') || key.isChar('r')) co_return Next{restartGame};
-        if (key.isChar('L') || key.isChar('l')) co_return Next{loadGame};
-        if (key.isChar('Q') || key.isChar('q')) co_return endProgram;
-    }
 }
 
 }  // namespace rozed

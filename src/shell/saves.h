@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Saved games, death and the death menu.
+// Saved games.
 #include <string>
 
 #include "game/commands.h"  // loadGame and saveGame
@@ -8,8 +8,6 @@
 
 namespace rozed {
 
-Task<Next> deathSequence(Game& g);
-Task<Next> deathMenu(Game& g);
 // A saved game is the pair of files savedGameFiles(number) names
 // (machine/savedGameFiles.h); these two are the only code that reads or
 // writes one.

@@ -18,6 +18,8 @@ void loadPlayPictures(Game& g);
 // Prints "Press <SPACE BAR> to continue." without ending the line and waits
 // for the space bar, ignoring every other key.
 Task<> pressSpace(Game& g);
+// Prints `count` empty lines, each ending a line.
+void printEmptyLines(Machine& m, int count);
 // Waits for the space bar, ignoring every other key and printing nothing.
 Task<> waitForSpace(Game& g);
 // The background set to a colour, shown for a moment, and back to black.
