@@ -78,10 +78,11 @@ const loaded = runHeadless(reference, load);
 let exported = null;
 
 // The page's weight as a first visit downloads it (gzip), and the one file's.
-// Each ceiling holds what it weighs now (the page about 149 KiB, the single
-// file 143) with room to grow a little; the aim is 120 KiB for both (see
-// HACKING.md for what weighs what).
-const pageCeilingKib = 152, singleFileCeilingKib = 147;
+// Each ceiling holds what it weighs now (the page about 157 KiB, the single
+// file 151, since the saves say why they fail, take over a stale lock and the
+// menus name their choices) with room to grow a little; the aim is 120 KiB
+// for both (see HACKING.md for what weighs what).
+const pageCeilingKib = 160, singleFileCeilingKib = 154;
 await check('the page and the single file stay within their weight', async () => {
   const gz = (name) => gzipSync(readFileSync(join(out, name)), { level: 9 }).length / 1024;
   const page = ['index.html', 'rozed.js', 'rozed.wasm', 'rozed.data'].reduce((sum, name) => sum + gz(name), 0);
@@ -254,7 +255,7 @@ await check('a damaged file is refused and the saves are kept', async () => {
     ['a place no game has, beside a sound pair',
       withFiles({ 'game8.sav': good.files['game7.sav'], 'game8.obj': good.files['game7.obj'],
         'game7.sav': good.files['game7.sav'].replace(/^\s*\d+/, ' 999'), 'game7.obj': good.files['game7.obj'] }),
-      /game7\.sav: holds a value that no saved game holds/],
+      /game7\.sav: 999 is no place of the world/],
     ['a pair without its half', withFiles({ 'game9.sav': good.files['game7.sav'] }), /game 9 lacks its \.obj file/],
     ['a name outside the saves', withFiles({ 'game../x.sav': 'x', 'game../x.obj': 'x' }), /is not a file of saved games/],
     ['a truncated object file',
