@@ -178,6 +178,117 @@ if command -v openbox > /dev/null; then
 else
     echo "no openbox here: full screen tried without a window manager only"
 fi
+
+# --- Ending at once: closing the window, SIGTERM, SIGINT and SIGHUP, at
+# moments of the introduction's tones and pauses, each end the program
+# within a bound (the fault was seconds: the wait ran out its time first).
+# A close is asked as a window manager's close button asks it, by a
+# WM_DELETE_WINDOW message from a small helper built here.
+endBoundMs=250
+closer="$work/closeWindow"
+if command -v g++ > /dev/null && pkg-config --exists x11 2> /dev/null; then
+    cat > "$work/closeWindow.cpp" << 'CLOSER'
+#include <X11/Xlib.h>
+#include <cstdlib>
+int main(int argc, char** argv) {
+    Display* d = argc == 2 ? XOpenDisplay(nullptr) : nullptr;
+    if (!d) return 1;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = std::strtoul(argv[1], nullptr, 0);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+CLOSER
+    # shellcheck disable=SC2046
+    g++ -O1 -o "$closer" "$work/closeWindow.cpp" $(pkg-config --cflags --libs x11) || closer=""
+else
+    closer=""
+fi
+nowMs() { echo $(($(date +%s%N) / 1000000)); }
+endings="TERM INT HUP"
+[ -n "$closer" ] && endings="close $endings" || echo "no g++ or X11 headers: the close is tried by SIGTERM only"
+figures=""
+for how in $endings; do
+    for at in 0.5 2 4 6; do
+        # A shell's background job ignores SIGINT; the player's terminal does not.
+        env --default-signal=INT "$rozed" --data "$data" --mute 2> "$work/ending.err" &
+        pid=$!
+        window=$(timeout 20 xdotool search --sync --name "Rozed Evoruzod" | head -1)
+        sleep "$at"
+        started=$(nowMs)
+        if [ "$how" = close ]; then "$closer" "$window"; else kill -"$how" "$pid"; fi
+        wait "$pid"
+        rc=$?
+        took=$(($(nowMs) - started))
+        figures="$figures $how@${at}s=${took}ms"
+        [ "$rc" -eq 0 ] || fail "$how at $at s: rozed exited $rc: $(cat "$work/ending.err")"
+        [ "$took" -le "$endBoundMs" ] || fail "$how at $at s into the introduction: the program took $took ms to end"
+    done
+done
+echo "from the close or the signal to the exit:$figures"
+# A SIGHUP right after the Enter of a save: the save finishes, then the program ends.
+rm -f "$saves"/game6.*
+start "hang-up during a save" --mute
+send space 3 H e r o Return 2 6 Return
+kill -HUP "$pid"
+finish "hang-up during a save"
+[ -f "$saves/game6.sav" ] && [ -f "$saves/game6.obj" ] || fail "hang-up: the save was lost to the signal"
+# Keys typed during the introduction, then a close: the keys are read
+# without the pauses between them, and the program ends at once.
+start "keys then a close" --mute
+sleep 0.5
+send space 3 H e r o
+started=$(nowMs)
+kill -TERM "$pid"
+finish "keys then a close"
+took=$(($(nowMs) - started))
+[ "$took" -le "$endBoundMs" ] || fail "keys waiting at a close: the program took $took ms to end"
+# --- end of the block on ending at once
+
+# --- The window's notes: three F12 presses within a second make three
+# files; in full screen, where no title bar shows, F12 and Ctrl+M say so on
+# a band over the picture, which stays out of the screenshot.
+rm -f "$saves"/rozed-*.png
+start "the window's notes" --raw-screenshots --mute
+send space 3 H e r o Return
+sleep 1
+send F12 F12 F12
+sleep 0.5
+[ "$(ls "$saves"/rozed-*.png 2> /dev/null | wc -l)" -eq 3 ] ||
+    fail "three F12 presses made $(ls "$saves"/rozed-*.png 2> /dev/null | wc -l) screenshots, not three"
+if command -v import > /dev/null && command -v convert > /dev/null; then
+    band() { import -window "$window" -crop 1024x60+0+0 +repage -format '%#' info:; }
+    send F11
+    sleep 1
+    still=$(band)
+    send ctrl+m
+    sleep 0.3
+    [ "$(band)" != "$still" ] || fail "in full screen Ctrl+M showed nothing over the picture"
+    rm -f "$saves"/rozed-*.png
+    send F12
+    sleep 0.3
+    shot=$(ls "$saves"/rozed-*.png 2> /dev/null | head -n 1)
+    # The screenshot is the game's screen: the same with the band as after it.
+    sleep 3.5
+    [ "$(band)" = "$still" ] || fail "in full screen the band was still over the picture after three seconds"
+    send F12
+    sleep 0.3
+    later=$(ls "$saves"/rozed-*.png 2> /dev/null | grep -vxF "$shot" | head -n 1)
+    [ -n "$shot" ] && [ -n "$later" ] && [ "$(convert "$shot" rgb:- | md5sum)" = "$(convert "$later" rgb:- | md5sum)" ] ||
+        fail "the band over the picture reached the screenshot ($shot, $later)"
+else
+    echo "no ImageMagick: the band over the picture is not looked at"
+fi
+kill -TERM "$pid"
+finish "the window's notes"
+rm -f "$saves"/rozed-*.png "$HOME/.config/rozed-evoruzod/settings"
+# --- end of the block on the window's notes
+
 exit $((failures > 0))
 INSIDE
 
