@@ -105,22 +105,41 @@ TEST(KeyScripts, SeedScanCodesAndTheKeysOfTheWindowsEdges) {
         EXPECT_FALSE(parseKeyScript(bad).error.empty()) << bad;
 }
 
-TEST(KeyScripts, ASavedGameTokenNamesItsNumberAndBothChecksums) {
-    // Any number the player may type comes back as typed, however odd.
+TEST(KeyScripts, ASavedGameTokenNamesItsNumberBothChecksumsAndCarriesTheBytes) {
+    // Any number the player may type comes back as typed, however odd, and
+    // any bytes as they were (every length modulo 3, every byte value,
+    // characters a token would end at).
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    const std::pair<std::string, std::string> contents[] = {
+        {"", "}"}, {"a", "ab"}, {"abc", "{x} #\n"}, {everyByte, "z"}};
     for (const char* number : {"3", "12", "a b", "x}y", "50%", "#1"}) {
-        const SavedGameNeed need{number, 0x0123abcdu, 0xffffffffu};
-        const std::string token = savedGameToken(need);
-        const KeyScript s = parseKeyScript("{space} " + token + " {enter}");
-        ASSERT_TRUE(s.error.empty()) << token << ": " << s.error;
-        EXPECT_EQ(s.keys.size(), 2u) << token;  // no key of its own
-        ASSERT_EQ(s.savedGames.size(), 1u) << token;
-        EXPECT_EQ(s.savedGames[0], need) << token;
+        for (const bool carried : {false, true}) {
+            for (const auto& [sav, obj] : contents) {
+                const SavedGameNeed need{number,  0x0123abcdu,        0xffffffffu,
+                                         carried, carried ? sav : "", carried ? obj : ""};
+                const std::string token = savedGameToken(need);
+                const KeyScript s = parseKeyScript("{space} " + token + " {enter}");
+                ASSERT_TRUE(s.error.empty()) << token << ": " << s.error;
+                EXPECT_EQ(s.keys.size(), 2u) << token;  // no key of its own
+                ASSERT_EQ(s.savedGames.size(), 1u) << token;
+                EXPECT_EQ(s.savedGames[0], need) << token;
+            }
+        }
     }
-    EXPECT_EQ(savedGameToken({"3", 0xdeadbeefu, 1}), "{saved-game=3 sav=deadbeef obj=00000001}");
+    EXPECT_EQ(savedGameToken({"3", 0xdeadbeefu, 1, false, {}, {}}), "{saved-game=3 sav=deadbeef obj=00000001}");
+    EXPECT_EQ(savedGameToken({"3", 0xdeadbeefu, 1, true, "Hero", "ab"}),
+              "{saved-game=3 sav=deadbeef obj=00000001 sav-bytes=SGVybw== obj-bytes=YWI=}");
     for (const char* bad :
          {"{saved-game=3}", "{saved-game= sav=00000000 obj=00000000}", "{saved-game=3 sav=0000000 obj=00000000}",
           "{saved-game=3 sav=0000000g obj=00000000}", "{saved-game=3 obj=00000000 sav=00000000}",
-          "{saved-game=%4 sav=00000000 obj=00000000}", "{saved-game=a}b sav=00000000 obj=00000000}"}) {
+          "{saved-game=%4 sav=00000000 obj=00000000}", "{saved-game=a}b sav=00000000 obj=00000000}",
+          "{saved-game=3 sav=00000000 obj=00000000 sav-bytes=SGVybw==}",
+          "{saved-game=3 sav=00000000 obj=00000000 sav-bytes=SGVyb obj-bytes=}",
+          "{saved-game=3 sav=00000000 obj=00000000 sav-bytes=SG=ybw== obj-bytes=}",
+          "{saved-game=3 sav=00000000 obj=00000000 sav-bytes=SGVy*w== obj-bytes=}",
+          "{saved-game=3 sav=00000000 obj=00000000 obj-bytes= sav-bytes=}",
+          "{saved-game=3 sav=00000000 obj=00000000 extra}"}) {
         const KeyScript s = parseKeyScript(bad);
         EXPECT_FALSE(s.error.empty()) << bad;
         EXPECT_TRUE(s.savedGames.empty()) << bad;

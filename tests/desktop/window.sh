@@ -188,18 +188,37 @@ endBoundMs=250
 closer="$work/closeWindow"
 if command -v g++ > /dev/null && pkg-config --exists x11 2> /dev/null; then
     cat > "$work/closeWindow.cpp" << 'CLOSER'
+// closeWindow WINDOW: asks it to close. closeWindow WINDOW ROWS: a sum of
+// the pixels of its top ROWS, to tell whether something is drawn over them.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdio>
 #include <cstdlib>
 int main(int argc, char** argv) {
-    Display* d = argc == 2 ? XOpenDisplay(nullptr) : nullptr;
+    Display* d = argc >= 2 ? XOpenDisplay(nullptr) : nullptr;
     if (!d) return 1;
+    const Window w = std::strtoul(argv[1], nullptr, 0);
+    if (argc == 3) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(d, w, &a);
+        const int rows = std::atoi(argv[2]);
+        XImage* image = XGetImage(d, w, 0, 0, a.width, rows, AllPlanes, ZPixmap);
+        if (!image) return 1;
+        unsigned long long sum = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < a.width; ++x) sum = sum * 31 + XGetPixel(image, x, y);
+        std::printf("%llx\n", sum);
+        XDestroyImage(image);
+        XCloseDisplay(d);
+        return 0;
+    }
     XEvent e{};
     e.xclient.type = ClientMessage;
-    e.xclient.window = std::strtoul(argv[1], nullptr, 0);
+    e.xclient.window = w;
     e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
     e.xclient.format = 32;
     e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    XSendEvent(d, e.xclient.window, False, NoEventMask, &e);
+    XSendEvent(d, w, False, NoEventMask, &e);
     XSync(d, False);
     XCloseDisplay(d);
 }
@@ -261,8 +280,8 @@ send F12 F12 F12
 sleep 0.5
 [ "$(ls "$saves"/rozed-*.png 2> /dev/null | wc -l)" -eq 3 ] ||
     fail "three F12 presses made $(ls "$saves"/rozed-*.png 2> /dev/null | wc -l) screenshots, not three"
-if command -v import > /dev/null && command -v convert > /dev/null; then
-    band() { import -window "$window" -crop 1024x60+0+0 +repage -format '%#' info:; }
+if [ -n "$closer" ]; then
+    band() { "$closer" "$window" 60; }
     send F11
     sleep 1
     still=$(band)
@@ -279,10 +298,10 @@ if command -v import > /dev/null && command -v convert > /dev/null; then
     send F12
     sleep 0.3
     later=$(ls "$saves"/rozed-*.png 2> /dev/null | grep -vxF "$shot" | head -n 1)
-    [ -n "$shot" ] && [ -n "$later" ] && [ "$(convert "$shot" rgb:- | md5sum)" = "$(convert "$later" rgb:- | md5sum)" ] ||
+    [ -n "$shot" ] && [ -n "$later" ] && cmp -s "$shot" "$later" ||
         fail "the band over the picture reached the screenshot ($shot, $later)"
 else
-    echo "no ImageMagick: the band over the picture is not looked at"
+    echo "no g++ or X11 headers: the band over the picture is not looked at"
 fi
 kill -TERM "$pid"
 finish "the window's notes"
