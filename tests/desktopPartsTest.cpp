@@ -450,6 +450,15 @@ TEST(Settings, SavedInOneStepKeepingWhatTheFileHeldAndItsLinks) {
     saveSettings(file, Settings{}, muted);
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_EQ(loadSettings(real), muted);
+    // A link to a file that holds no settings at all (another program's) is
+    // never added to.
+    const std::string other = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/bin/false\n";
+    std::ofstream(real) << other;
+    testing::internal::CaptureStderr();
+    saveSettings(file, Settings{}, muted);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "rozed: the settings were not kept: " + real.string() + " was left as it is: it holds no settings\n");
+    EXPECT_EQ(fileText(real), other);
     // A loop of links is refused, and left as it was.
     fs::remove(dotfiles / "current");
     fs::create_symlink(file, dotfiles / "current");

@@ -3,7 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -159,10 +162,26 @@ ErrorMessage readFailure(FileRead how) {
         case FileRead::missing: return {};
         case FileRead::notAFile: return "it is not a regular file";
         case FileRead::tooLarge: return "it is larger than " + std::to_string(maxSettingsBytes >> 10) + " KiB";
-        case FileRead::denied: return "it may not be read (permission denied)";
+        case FileRead::denied: return std::strerror(EACCES);
         case FileRead::failed: break;
     }
     return "it cannot be read";
+}
+
+// Whether a text is a settings file at all: empty, or with a line that is a
+// comment or a setting. A link that leads elsewhere (a slip of the hand:
+// another program's file) is then never added to.
+bool looksLikeSettings(std::string_view text) {
+    bool blank = true;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string_view line = trimmed(text.substr(at, end - at));
+        if (at == 0 && line.starts_with(byteOrderMark)) line.remove_prefix(byteOrderMark.size());
+        if (!line.empty() && (line.front() == '#' || nameOf(line))) return true;
+        blank = blank && line.empty();
+        at = end + 1;
+    }
+    return blank;
 }
 
 // Where a write of `file` must go to keep a link a link: the file at the end
@@ -206,7 +225,9 @@ void saveSettings(const std::filesystem::path& file, const Settings& from, const
     std::string current, text;
     if (error.empty()) {
         const FileRead how = readPlainFile(target.path.string(), maxSettingsBytes, current);
-        if (how == FileRead::ok) text = updatedSettingsText(current, from, to);
+        if (how == FileRead::ok && !looksLikeSettings(current))
+            error = target.path.string() + " was left as it is: it holds no settings";
+        else if (how == FileRead::ok) text = updatedSettingsText(current, from, to);
         else if (how == FileRead::missing) text = settingsText(to);
         else error = target.path.string() + " was left as it is: " + readFailure(how);
     }

@@ -3,7 +3,8 @@
 # rozed in a real window under Xvfb: a game recorded there replays in the
 # headless driver to the same screen and the same saved game; a close right
 # after the Enter of a save lets the save finish; one line about the missing
-# sound card. Usage: window.sh ROZED ROZED-HEADLESS DATA_DIR
+# sound card; a close or a signal ends the program at once; the window's
+# notes in full screen. Usage: window.sh ROZED ROZED-HEADLESS DATA_DIR
 set -u
 rozed=$1 headless=$2 data=$3
 for tool in xvfb-run xdotool xauth xprop; do
@@ -67,8 +68,8 @@ send space 3 H e r o Return 2 7 Return
 shotAtQuit window 7
 [ "$(stat -c %a "$saves")" = 700 ] || fail "the saves directory is not private"
 
-# A recorded game that loads game 7: the recording names it, for the replay
-# to check. It saves again, as game 9.
+# A recorded game that loads game 7: the recording carries it, for the replay
+# to put in place. It saves again, as game 9.
 start loaded --record "$work/loaded.keys" --raw-screenshots
 send space 4 7 Return
 sleep 1
@@ -232,20 +233,29 @@ nowMs() { echo $(($(date +%s%N) / 1000000)); }
 endings="TERM INT HUP"
 [ -n "$closer" ] && endings="close $endings" || echo "no g++ or X11 headers: the close is tried by SIGTERM only"
 figures=""
-for how in $endings; do
-    for at in 0.5 2 4 6; do
+# The four endings side by side, a window each, at each moment.
+declare -A endingPid endingWindow endingStart
+for at in 0.5 2 4 6; do
+    for how in $endings; do
         # A shell's background job ignores SIGINT; the player's terminal does not.
-        env --default-signal=INT "$rozed" --data "$data" --mute 2> "$work/ending.err" &
-        pid=$!
-        window=$(timeout 20 xdotool search --sync --name "Rozed Evoruzod" | head -1)
-        sleep "$at"
-        started=$(nowMs)
-        if [ "$how" = close ]; then "$closer" "$window"; else kill -"$how" "$pid"; fi
-        wait "$pid"
+        env --default-signal=INT "$rozed" --data "$data" --mute 2> "$work/ending-$how.err" &
+        endingPid[$how]=$!
+    done
+    for how in $endings; do
+        endingWindow[$how]=$(timeout 20 xdotool search --sync --all --pid "${endingPid[$how]}" --name "Rozed Evoruzod" |
+            head -1)
+    done
+    sleep "$at"
+    for how in $endings; do
+        endingStart[$how]=$(nowMs)
+        if [ "$how" = close ]; then "$closer" "${endingWindow[$how]}"; else kill -"$how" "${endingPid[$how]}"; fi
+    done
+    for how in $endings; do
+        wait "${endingPid[$how]}"
         rc=$?
-        took=$(($(nowMs) - started))
+        took=$(($(nowMs) - endingStart[$how]))
         figures="$figures $how@${at}s=${took}ms"
-        [ "$rc" -eq 0 ] || fail "$how at $at s: rozed exited $rc: $(cat "$work/ending.err")"
+        [ "$rc" -eq 0 ] || fail "$how at $at s: rozed exited $rc: $(cat "$work/ending-$how.err")"
         [ "$took" -le "$endBoundMs" ] || fail "$how at $at s into the introduction: the program took $took ms to end"
     done
 done
@@ -272,9 +282,12 @@ took=$(($(nowMs) - started))
 # --- The window's notes: three F12 presses within a second make three
 # files; in full screen, where no title bar shows, F12 and Ctrl+M say so on
 # a band over the picture, which stays out of the screenshot.
-rm -f "$saves"/rozed-*.png
+rm -f "$saves"/rozed-*.png "$HOME/.config/rozed-evoruzod/settings"
 start "the window's notes" --raw-screenshots --mute
-send space 3 H e r o Return
+# The question after a save: a screen that keeps still (the title moves,
+# and in the land a monster may come).
+send space 3 H e r o Return 2 5 Return
+for _ in $(seq 100); do [ -f "$saves/game5.obj" ] && break; sleep 0.2; done
 sleep 1
 send F12 F12 F12
 sleep 0.5
@@ -282,6 +295,7 @@ sleep 0.5
     fail "three F12 presses made $(ls "$saves"/rozed-*.png 2> /dev/null | wc -l) screenshots, not three"
 if [ -n "$closer" ]; then
     band() { "$closer" "$window" 60; }
+    sleep 3  # the notes of those screenshots pass
     send F11
     sleep 1
     still=$(band)
@@ -326,15 +340,19 @@ for f in game7.sav game7.obj; do
     cmp -s "$saves/$f" "$work/replay/$f" || { echo "FAIL: the replay's $f differs"; failures=1; }
 done
 cmp -s "$work/window.png" "$work/replay.png" || { echo "FAIL: the replay's screen differs from the window's"; failures=1; }
-# The game that loaded game 7: without it the replay stops and says so; with
-# it, it ends on the window's screen.
+# The game that loaded game 7 carries it: from the recording alone it ends
+# on the window's screen, with the window's game 9; so it does where game 7 is.
 mkdir "$work/nothing"
-if out=$("$headless" --data "$data" --saves "$work/nothing" --keys "$work/loaded.keys" 2>&1); then
-    echo "FAIL: a replay without game 7 ran"
-    failures=1
-fi
-grep -qF "the recording loads saved game 7, but $work/nothing holds no readable game7.sav" <<< "$out" ||
-    { echo "FAIL: a replay without game 7 said: $out"; failures=1; }
+"$headless" --data "$data" --saves "$work/nothing" --keys "$work/loaded.keys" --screen "$work/alone.png" ||
+    { echo "FAIL: the replay from the recording alone did not run"; failures=1; }
+for f in game7.sav game7.obj game9.sav game9.obj; do
+    cmp -s "$saves/$f" "$work/nothing/$f" || { echo "FAIL: the replay from the recording alone: $f differs"; failures=1; }
+done
+cmp -s "$work/loaded.png" "$work/alone.png" ||
+    { echo "FAIL: the replay from the recording alone differs from the window's"; failures=1; }
+# The recording names the command that replays it, with the data the game read.
+head -n 1 "$work/loaded.keys" | grep -qF "Replay it with: rozed-headless --data $data --saves EMPTY_DIR --keys $work/loaded.keys" ||
+    { echo "FAIL: the recording's first line: $(head -n 1 "$work/loaded.keys")"; failures=1; }
 mkdir "$work/with7"
 cp "$saves/game7.sav" "$saves/game7.obj" "$work/with7/"
 "$headless" --data "$data" --saves "$work/with7" --keys "$work/loaded.keys" --screen "$work/loaded-replay.png" ||
