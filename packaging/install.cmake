@@ -83,7 +83,9 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/frontends/common/paths.cpp APPEND PROPER
 
 if(ROZED_SDL)
   add_dependencies(rozed icons)
-  install(TARGETS rozed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The headless driver goes along: it replays a player's recording (rozed
+  # --record) for a bug report, on any machine, with no window.
+  install(TARGETS rozed rozed-headless RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The data directory may also hold what a player made in the build tree
   # (saved games, screenshots): those stay behind.
   include(${CMAKE_CURRENT_LIST_DIR}/../cmake/savedGameFiles.cmake)
@@ -107,7 +109,7 @@ if(ROZED_SDL)
   configure_file(packaging/${ROZED_APP_ID}.metainfo.xml.in ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${INSTALLED_DIR}/${ROZED_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
   install(FILES ${CMAKE_BINARY_DIR}/${ROZED_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-  install(FILES ${INSTALLED_DIR}/rozed.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${INSTALLED_DIR}/rozed.6 ${INSTALLED_DIR}/rozed-headless.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   foreach(size ${ROZED_ICON_SIZES})
     install(FILES ${ICON_DIR}/${size}x${size}/apps/${ROZED_APP_ID}.png
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)

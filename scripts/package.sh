@@ -59,8 +59,9 @@ rm -rf "$root"
 DESTDIR=$root cmake --install "$obj" > "$build/install.log" || { cat "$build/install.log"; exit 1; }
 doc=$root/usr/share/doc/rozed-evoruzod
 [[ $options =~ [[:space:]]nostrip[[:space:]] ]] ||
-    strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/games/rozed"
-gzip -9n "$root/usr/share/man/man6/rozed.6"
+    strip --strip-unneeded --remove-section=.comment --remove-section=.note "$root/usr/games/rozed" \
+        "$root/usr/games/rozed-headless"
+gzip -9n "$root/usr/share/man/man6/rozed.6" "$root/usr/share/man/man6/rozed-headless.6"
 # The changelog is made from the release notes when the build is configured.
 gzip -9n -c "$obj/changelog" > "$doc/changelog.gz"
 # Documentation over 4 KiB goes compressed, as policy asks (the copyright
@@ -75,7 +76,7 @@ mkdir -p "$root/DEBIAN"
 shlibs=$(mktemp -d)
 trap 'rm -rf "$shlibs"' EXIT
 mkdir "$shlibs/debian" && touch "$shlibs/debian/control"
-depends=$(cd "$shlibs" && dpkg-shlibdeps -O "$root/usr/games/rozed" 2> "$build/shlibdeps.log" | sed -n 's/^shlibs:Depends=//p')
+depends=$(cd "$shlibs" && dpkg-shlibdeps -O "$root/usr/games/rozed" "$root/usr/games/rozed-headless" 2> "$build/shlibdeps.log" | sed -n 's/^shlibs:Depends=//p')
 [ -n "$depends" ] || { cat "$build/shlibdeps.log"; echo "FAIL: dpkg-shlibdeps found no dependencies"; exit 1; }
 size=$(du -s --apparent-size -k --exclude=DEBIAN "$root" | cut -f1)
 sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@SIZE@/$size/" -e "s/@DEPENDS@/$depends/" \
@@ -85,7 +86,7 @@ sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@SIZE@/$size/" -e "s/@
 # Fixed modes, times and order; dpkg-deb makes the owners root.
 find "$root" -type d -exec chmod 0755 {} +
 find "$root" -type f -exec chmod 0644 {} +
-chmod 0755 "$root/usr/games/rozed"
+chmod 0755 "$root/usr/games/rozed" "$root/usr/games/rozed-headless"
 find "$root" -exec touch --no-dereference --date="@$SOURCE_DATE_EPOCH" {} +
 deb=$build/rozed-evoruzod_${version}_${arch}.deb
 rm -f "$deb"

@@ -105,22 +105,41 @@ TEST(KeyScripts, SeedScanCodesAndTheKeysOfTheWindowsEdges) {
         EXPECT_FALSE(parseKeyScript(bad).error.empty()) << bad;
 }
 
-TEST(KeyScripts, ASavedGameTokenNamesItsNumberAndBothChecksums) {
-    // Any number the player may type comes back as typed, however odd.
+TEST(KeyScripts, ASavedGameTokenNamesItsNumberBothChecksumsAndCarriesTheBytes) {
+    // Any number the player may type comes back as typed, however odd, and
+    // any bytes as they were (every length modulo 3, every byte value,
+    // characters a token would end at).
+    std::string everyByte;
+    for (int b = 0; b < 256; ++b) everyByte += static_cast<char>(b);
+    const std::pair<std::string, std::string> contents[] = {
+        {"", "}"}, {"a", "ab"}, {"abc", "{x} #\n"}, {everyByte, "z"}};
     for (const char* number : {"3", "12", "a b", "x}y", "50%", "#1"}) {
-        const SavedGameNeed need{number, 0x0123abcdu, 0xffffffffu};
-        const std::string token = savedGameToken(need);
-        const KeyScript s = parseKeyScript("{space} " + token + " {enter}");
-        ASSERT_TRUE(s.error.empty()) << token << ": " << s.error;
-        EXPECT_EQ(s.keys.size(), 2u) << token;  // no key of its own
-        ASSERT_EQ(s.savedGames.size(), 1u) << token;
-        EXPECT_EQ(s.savedGames[0], need) << token;
+        for (const bool carried : {false, true}) {
+            for (const auto& [sav, obj] : contents) {
+                const SavedGameNeed need{number,  0x0123abcdu,        0xffffffffu,
+                                         carried, carried ? sav : "", carried ? obj : ""};
+                const std::string token = savedGameToken(need);
+                const KeyScript s = parseKeyScript("{space} " + token + " {enter}");
+                ASSERT_TRUE(s.error.empty()) << token << ": " << s.error;
+                EXPECT_EQ(s.keys.size(), 2u) << token;  // no key of its own
+                ASSERT_EQ(s.savedGames.size(), 1u) << token;
+                EXPECT_EQ(s.savedGames[0], need) << token;
+            }
+        }
     }
-    EXPECT_EQ(savedGameToken({"3", 0xdeadbeefu, 1}), "{saved-game=3 sav=deadbeef obj=00000001}");
+    EXPECT_EQ(savedGameToken({"3", 0xdeadbeefu, 1, false, {}, {}}), "{saved-game=3 sav=deadbeef obj=00000001}");
+    EXPECT_EQ(savedGameToken({"3", 0xdeadbeefu, 1, true, "Hero", "ab"}),
+              "{saved-game=3 sav=deadbeef obj=00000001 sav-bytes=SGVybw== obj-bytes=YWI=}");
     for (const char* bad :
          {"{saved-game=3}", "{saved-game= sav=00000000 obj=00000000}", "{saved-game=3 sav=0000000 obj=00000000}",
           "{saved-game=3 sav=0000000g obj=00000000}", "{saved-game=3 obj=00000000 sav=00000000}",
-          "{saved-game=%4 sav=00000000 obj=00000000}", "{saved-game=a}b sav=00000000 obj=00000000}"}) {
+          "{saved-game=%4 sav=00000000 obj=00000000}", "{saved-game=a}b sav=00000000 obj=00000000}",
+          "{saved-game=3 sav=00000000 obj=00000000 sav-bytes=SGVybw==}",
+          "{saved-game=3 sav=00000000 obj=00000000 sav-bytes=SGVyb obj-bytes=}",
+          "{saved-game=3 sav=00000000 obj=00000000 sav-bytes=SG=ybw== obj-bytes=}",
+          "{saved-game=3 sav=00000000 obj=00000000 sav-bytes=SGVy*w== obj-bytes=}",
+          "{saved-game=3 sav=00000000 obj=00000000 obj-bytes= sav-bytes=}",
+          "{saved-game=3 sav=00000000 obj=00000000 extra}"}) {
         const KeyScript s = parseKeyScript(bad);
         EXPECT_FALSE(s.error.empty()) << bad;
         EXPECT_TRUE(s.savedGames.empty()) << bad;
@@ -244,51 +263,83 @@ TEST(Recorder, AFullDiskIsReported) {
     EXPECT_NE(missing.find("/nonexistent/dir/x.keys"), std::string::npos) << missing;
 }
 
-TEST(Settings, ReadBackAsWrittenAndADamagedFileGivesTheDefaults) {
+TEST(Settings, ReadBackAsWrittenAndALineThatCannotBeTakenIsPassedOverAlone) {
     const Settings changed{true, true, 1280, 800};
     const SettingsRead back = parseSettings(settingsText(changed));
     EXPECT_EQ(back.settings, changed);
     EXPECT_EQ(back.error, "");
+    const Settings defaults;
+    const Settings muted{false, true, 960, 720};
     struct Case {
         const char* text;
-        bool damaged;
+        Settings read;
+        const char* error;
     };
+    // clang-format off
     const Case cases[] = {
-        {"", false},
-        {"\xEF\xBB\xBFmute = yes\n", false},  // a byte-order mark is skipped
-        {"# only a comment\n\n", false},
-        {"mute = yes\nfuture-setting = 3\n", false},  // a later version's setting is passed over
-        {"mute=yes\r\n", false},
-        {"mute = maybe\n", true},
-        {"mute\n", true},
-        {"window-width = 100\n", true},
-        {"window-width = 99999\n", true},
-        {"window-height = -5\n", true},
-        {"\x01\x02garbage", true},
+        {"", defaults, ""},
+        {"\xEF\xBB\xBFmute = yes\n", muted, ""},                   // a byte-order mark is skipped
+        {"# only a comment\n\n", defaults, ""},
+        {"mute = yes\nfuture-setting = 3\n", muted, ""},           // a later version's name
+        {"mute=yes\r\n", muted, ""},
+        {"mute=yes", muted, ""},
+        {"mute = yes\nmute = no\n", defaults, ""},                 // the last line decides
+        {"mute = yes\nmute = maybe\n", muted, "line 2: `mute` wants yes or no"},
+        {"mute = yes\nfullscreen = sometimes\nwindow-width = 1280\n", {false, true, 1280, 720},
+         "line 2: `fullscreen` wants yes or no"},
+        {"mute = 1", defaults, "line 1: `mute` wants yes or no"},
+        {"\n\nwindow-width = 100\nmute = yes", muted, "line 3: `window-width` wants a whole number from 320 to 16384"},
+        {"window-width = 99999\n", defaults, "line 1: `window-width` wants a whole number from 320 to 16384"},
+        {"window-height = tall", defaults, "line 1: `window-height` wants a whole number from 240 to 16384"},
+        {"[window]\nmute = yes\nwindow-height = -5\n", muted, "line 1 is not a setting (name = value)"},
+        {"\x01\x02garbage", defaults, "line 1 is not a setting (name = value)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const SettingsRead read = parseSettings(c.text);
-        EXPECT_EQ(!read.error.empty(), c.damaged) << c.text;
-        if (c.damaged) {
-            EXPECT_EQ(read.settings, Settings{}) << c.text;
-        }
+        EXPECT_EQ(read.settings, c.read) << c.text;
+        EXPECT_EQ(read.error, c.error) << c.text;
     }
-    EXPECT_TRUE(parseSettings("mute=yes").settings.muted);
-    EXPECT_TRUE(parseSettings("\xEF\xBB\xBFmute = yes").settings.muted);
-    // A bad value is named with its line and what the setting wants.
-    const std::pair<const char*, const char*> messages[] = {
-        {"mute = no\nfullscreen = sometimes\n", "line 2: `fullscreen` wants yes or no"},
-        {"mute = 1", "line 1: `mute` wants yes or no"},
-        {"\n\nwindow-width = 100", "line 3: `window-width` wants a whole number from 320 to 16384"},
-        {"window-height = tall", "line 1: `window-height` wants a whole number from 240 to 16384"},
-        {"just words", "line 1 is not a setting (name = value)"},
+}
+
+// Only what changed is written, where the line that decides it stands;
+// every other byte of the file stays.
+TEST(Settings, AnUpdateRewritesOnlyTheSettingsThatChanged) {
+    const Settings defaults;
+    const Settings muted{false, true, 960, 720}, wide{false, false, 1280, 720}, full{true, false, 960, 720};
+    struct Case {
+        const char* text;
+        Settings from, to;
+        const char* updated;
     };
-    for (const auto& [text, message] : messages) EXPECT_EQ(parseSettings(text).error, message);
+    // clang-format off
+    const Case cases[] = {
+        {"mute = no\n", defaults, muted, "mute = yes\n"},
+        {"# mine\nmute=no   \r\nzoom = 3\n", defaults, muted, "# mine\nmute = yes\r\nzoom = 3\n"},
+        {"mute = no", defaults, muted, "mute = yes"},
+        {"mute = yes\nmute = no\n", defaults, muted, "mute = yes\nmute = yes\n"},
+        {"fullscreen = borderless\nwindow-width = 1280\n", wide, {true, false, 1280, 720},
+         "fullscreen = yes\nwindow-width = 1280\n"},
+        {"fullscreen = borderless\nwindow-width = 1280\n", wide, {false, true, 1280, 720},
+         "fullscreen = borderless\nwindow-width = 1280\nmute = yes\n"},
+        {"theme = dark", defaults, full, "theme = dark\nfullscreen = yes\n"},
+        {"", defaults, muted, "mute = yes\n"},
+        {"\xEF\xBB\xBFmute = no\n", defaults, muted, "\xEF\xBB\xBFmute = yes\n"},
+        {"window-width = 960\n# window-width = 2000\n", defaults, wide, "window-width = 1280\n# window-width = 2000\n"},
+        {"just words\nmute = no\n", defaults, defaults, "just words\nmute = no\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const std::string updated = updatedSettingsText(c.text, c.from, c.to);
+        EXPECT_EQ(updated, c.updated) << c.text;
+        EXPECT_EQ(parseSettings(updated).settings, c.to) << c.text;
+    }
 }
 
 // The settings file is opened as saved games are: nothing it can be makes
-// the game wait, read much, or follow a link; each refusal is one line.
-TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAtOnceInOneLine) {
+// the game wait or read much; each refusal is one line, and a file that
+// cannot be read is never written over.
+TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAtOnceInOneLineAndKept) {
     const fs::path dir = fs::temp_directory_path() / ("rozed-settings-odd-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -307,19 +358,22 @@ TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAtOnceInOneLine) {
              fs::resize_file(file, std::uintmax_t{1} << 30);  // sparse
          },
          "it is larger than 64 KiB"},
-        {"a link",
-         [&] {
-             std::ofstream(dir / "real") << "mute = yes\n";
-             fs::create_symlink(dir / "real", file);
-         },
-         "it is a symbolic link"},
     };
     for (const Case& c : cases) {
         c.make();
+        const fs::file_type type = fs::status(file).type();
         testing::internal::CaptureStderr();
         EXPECT_EQ(loadSettings(file), Settings{}) << c.name;
+        saveSettings(file, Settings{}, Settings{true, true, 960, 720});
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(said, "rozed: ignoring the settings in " + file.string() + ": " + c.said + "\n") << c.name;
+        EXPECT_EQ(said, "rozed: ignoring the settings in " + file.string() + ": " + c.said +
+                            "\nrozed: the settings were not kept: " + file.string() + " was left as it is: " + c.said +
+                            "\n")
+            << c.name;
+        EXPECT_EQ(fs::status(file).type(), type) << c.name;
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size(file), std::uintmax_t{1} << 30) << c.name;
+        }
         fs::remove_all(file);
     }
     // Just under the size a settings file may have is still read.
@@ -331,23 +385,87 @@ TEST(Settings, AFileThatIsNoSettingsFileIsRefusedAtOnceInOneLine) {
     fs::remove_all(dir);
 }
 
-TEST(Settings, SavedInOneStepInAPrivateDirectoryAndADamagedFileIsIgnored) {
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Settings, SavedInOneStepKeepingWhatTheFileHeldAndItsLinks) {
     const fs::path dir = fs::temp_directory_path() / ("rozed-settings-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const fs::path file = dir / "deep" / "settings";
+    // A first save makes a private directory and a whole file, no temporary left.
     const Settings changed{false, true, 800, 600};
-    saveSettings(file, changed);
+    saveSettings(file, Settings{}, changed);
     EXPECT_EQ(loadSettings(file), changed);
     struct stat st {};
     ASSERT_EQ(::stat((dir / "deep").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "deep"), fs::directory_iterator{}), 1);  // no temporary left
-    std::ofstream(file) << "fullscreen = sometimes\n";
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "deep"), fs::directory_iterator{}), 1);
+
+    // One bad line and a later version's setting: the load takes the rest
+    // and says which line it passed over; Ctrl+M then rewrites the mute
+    // line alone, and the window's size survives.
+    const std::string held =
+        "# my settings\nwindow-width = 1600\nwindow-height = 1000\nfullscreen = sometimes\n"
+        "scale = sharp\nmute = no\n";
+    std::ofstream(file) << held;
+    ::chmod(file.c_str(), 0644);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(loadSettings(file), Settings{});
+    const Settings read = loadSettings(file);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+    EXPECT_EQ(read, (Settings{false, false, 1600, 1000}));
+    EXPECT_EQ(said, "rozed: in the settings in " + file.string() +
+                        ", line 4: `fullscreen` wants yes or no: that line is passed over, and kept\n");
+    Settings muted = read;
+    muted.muted = true;
+    saveSettings(file, read, muted);
+    EXPECT_EQ(fileText(file),
+              "# my settings\nwindow-width = 1600\nwindow-height = 1000\nfullscreen = sometimes\n"
+              "scale = sharp\nmute = yes\n");
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);  // the player's own choice of mode stays
+
+    // A settings file kept elsewhere behind two links (a dotfiles
+    // repository): read and written through them, the links left links.
+    const fs::path dotfiles = dir / "dotfiles", real = dotfiles / "rozed" / "settings";
+    fs::create_directories(real.parent_path());
+    std::ofstream(real) << "# kept in git\nmute = yes\n";
+    fs::create_symlink("rozed/settings", dotfiles / "current");
+    fs::remove(file);
+    fs::create_symlink(dotfiles / "current", file);
+    const Settings linked = loadSettings(file);
+    EXPECT_TRUE(linked.muted);
+    Settings full = linked;
+    full.fullscreen = true;
+    saveSettings(file, linked, full);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(fs::is_symlink(dotfiles / "current"));
+    EXPECT_EQ(fileText(real), "# kept in git\nmute = yes\nfullscreen = yes\n");
+    EXPECT_EQ(loadSettings(file), full);
+    // A link to a file not made yet: the file is made where it points.
+    fs::remove(real);
+    saveSettings(file, Settings{}, muted);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(loadSettings(real), muted);
+    // A link to a file that holds no settings at all (another program's) is
+    // never added to.
+    const std::string other = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/:/bin/false\n";
+    std::ofstream(real) << other;
+    testing::internal::CaptureStderr();
+    saveSettings(file, Settings{}, muted);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "rozed: the settings were not kept: " + real.string() + " was left as it is: it holds no settings\n");
+    EXPECT_EQ(fileText(real), other);
+    // A loop of links is refused, and left as it was.
+    fs::remove(dotfiles / "current");
+    fs::create_symlink(file, dotfiles / "current");
+    testing::internal::CaptureStderr();
+    saveSettings(file, Settings{}, muted);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("is a loop of links"), std::string::npos);
+    EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_EQ(loadSettings(dir / "missing"), Settings{});
     fs::remove_all(dir);
 }

@@ -224,41 +224,79 @@ TEST(Driver, ARecordingReplaysToTheSameGameWithoutASeed) {
     expectReplaysAlike("--seed 7 --keys " + scripts + "fight-to-a-death.keys");
 }
 
-// A recording names each saved game it loaded that the run had not written,
-// and a replay refuses to start without that very pair, rather than going its
-// own way to the menu unseen.
-TEST(Driver, ARecordingOfALoadedGameReplaysOnlyWithThatGame) {
+// A recording carries each saved game it loaded that the run had not
+// written, so a replay needs nothing but the recording: it puts the pair in
+// its saves directory, never over a file that differs. An older recording,
+// which names the pair by its CRCs alone, replays only where that very pair
+// is, rather than going its own way to the menu unseen.
+TEST(Driver, ARecordingOfALoadedGameCarriesThatGame) {
     const fs::path work = fs::temp_directory_path() / ("rozed-driver-needs-" + std::to_string(::getpid()));
-    const fs::path player = work / "player", bare = work / "bare", other = work / "other";
-    for (const fs::path& dir : {player, bare, other}) fs::create_directories(dir);
+    const fs::path player = work / "player", bare = work / "bare", other = work / "other", old = work / "old";
+    for (const fs::path& dir : {player, bare, other, old}) fs::create_directories(dir);
     const fs::path fixtures = fs::path(ROZED_SOURCE_DIR) / "tests/fixtures";
     fs::copy_file(fixtures / "game1.sav", player / "game3.sav");
     fs::copy_file(fixtures / "game1.obj", player / "game3.obj");
     fs::copy_file(fixtures / "game1.sav", other / "game3.sav");
     fs::copy_file(fixtures / "game8.obj", other / "game3.obj");  // another game's half
+    // The player loads game 3, walks, and saves over it: the recording must
+    // still hold game 3 as it was loaded.
     const fs::path recording = work / "bug.keys";
-    const DriverRun original = headless("--type '{space} 4 3 {enter} {right*3} s' --saves " + player.string() +
-                                        " --record-saved-games --record " + recording.string());
+    const DriverRun original = headless("--type '{space} 4 3 {enter} {right*3} 2 3 {enter}' --saves " +
+                                        player.string() + " --record-saved-games --record " + recording.string());
     ASSERT_EQ(original.status, 0) << original.errors;
+    ASSERT_NE(slurp(player / "game3.sav"), slurp(fixtures / "game1.sav")) << "the walk changed nothing saved";
     const std::string script = slurp(recording);
     const rozed::KeyScript parsed = rozed::parseKeyScript(script);
     ASSERT_EQ(parsed.savedGames.size(), 1u) << script;
     EXPECT_EQ(parsed.savedGames[0].number, "3");
+    EXPECT_EQ(parsed.savedGames[0].savBytes, slurp(fixtures / "game1.sav"));
+    EXPECT_EQ(parsed.savedGames[0].objBytes, slurp(fixtures / "game1.obj"));
     EXPECT_NE(script.find("# Saved game 3 was loaded here"), std::string::npos) << script;
 
-    const DriverRun without = headless("--keys " + recording.string() + " --saves " + bare.string());
-    EXPECT_EQ(without.status, 1);
-    EXPECT_NE(
-        without.errors.find("the recording loads saved game 3, but " + bare.string() + " holds no readable game3.sav"),
-        std::string::npos)
-        << without.errors;
+    // From the recording alone, into an empty directory: the same game, and
+    // the same saved game at its end.
+    const DriverRun alone = headless("--keys " + recording.string() + " --saves " + bare.string());
+    EXPECT_EQ(alone.status, 0) << alone.errors;
+    EXPECT_TRUE(alone.sameGameAs(original)) << alone.errors;
+    EXPECT_EQ(slurp(bare / "game3.sav"), slurp(player / "game3.sav"));
+    EXPECT_EQ(slurp(bare / "game3.obj"), slurp(player / "game3.obj"));
+    // Where another game 3 stands, nothing is written over it.
+    const std::string otherObj = slurp(other / "game3.obj");
     const DriverRun mixed = headless("--keys " + recording.string() + " --saves " + other.string());
     EXPECT_EQ(mixed.status, 1);
     EXPECT_NE(mixed.errors.find((other / "game3.obj").string() + " is not the file it loaded"), std::string::npos)
         << mixed.errors;
-    EXPECT_TRUE(headless("--keys " + recording.string() + " --saves " + player.string()).sameGameAs(original));
+    EXPECT_EQ(slurp(other / "game3.obj"), otherObj);
+    // A recording whose carried bytes were damaged on the way is refused.
+    std::string damaged = script;
+    const std::size_t bytesAt = damaged.find("obj-bytes=") + 20;
+    damaged[bytesAt] = damaged[bytesAt] == 'A' ? 'B' : 'A';
+    fs::remove_all(bare);
+    fs::create_directories(bare);
+    std::ofstream(work / "damaged.keys") << damaged;
+    const DriverRun torn = headless("--keys " + (work / "damaged.keys").string() + " --saves " + bare.string());
+    EXPECT_EQ(torn.status, 1);
+    EXPECT_NE(torn.errors.find("does not match its CRC"), std::string::npos) << torn.errors;
+    EXPECT_FALSE(fs::exists(bare / "game3.sav"));
+
+    // An older recording, the CRCs alone: only with the pair itself.
+    std::string older = script;
+    const std::size_t from = older.find(" sav-bytes="), to = older.find('}', from);
+    older.erase(from, to - from);
+    std::ofstream(work / "old.keys") << older;
+    const DriverRun without = headless("--keys " + (work / "old.keys").string() + " --saves " + old.string());
+    EXPECT_EQ(without.status, 1);
+    EXPECT_NE(
+        without.errors.find("the recording loads saved game 3, but " + old.string() + " holds no readable game3.sav"),
+        std::string::npos)
+        << without.errors;
+    fs::copy_file(fixtures / "game1.sav", old / "game3.sav");
+    fs::copy_file(fixtures / "game1.obj", old / "game3.obj");
+    EXPECT_TRUE(headless("--keys " + (work / "old.keys").string() + " --saves " + old.string()).sameGameAs(original));
 
     // A game the run saved itself and loaded again needs nothing: the replay saves it too.
+    fs::remove_all(bare);
+    fs::create_directories(bare);
     const DriverRun own = headless("--type '{space} 3 Hero {enter} 2 5 {enter} no {enter} 1 5 {enter}' --saves " +
                                    bare.string() + " --record-saved-games --record " + recording.string());
     ASSERT_EQ(own.status, 0) << own.errors;

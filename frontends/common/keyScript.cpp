@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "keyScript.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <limits>
@@ -77,7 +78,9 @@ std::optional<std::uint32_t> crcValue(std::string_view text) {
     return v;
 }
 
-// The body of {saved-game=N sav=CRC obj=CRC}, after "saved-game=".
+std::optional<std::string> fromBase64(std::string_view text);
+
+// The body of {saved-game=N sav=CRC obj=CRC ...}, after "saved-game=".
 std::optional<SavedGameNeed> parseSavedGame(std::string_view body) {
     SavedGameNeed need;
     const std::size_t space = body.find(' ');
@@ -93,12 +96,24 @@ std::optional<SavedGameNeed> parseSavedGame(std::string_view body) {
         i += 2;
     }
     if (need.number.empty() || space == std::string_view::npos) return std::nullopt;
-    const std::string_view files = body.substr(space + 1);
-    if (files.size() != 25 || !files.starts_with("sav=") || files.substr(12, 5) != " obj=") return std::nullopt;
+    std::string_view files = body.substr(space + 1);
+    if (files.size() < 25 || !files.starts_with("sav=") || files.substr(12, 5) != " obj=") return std::nullopt;
     const auto sav = crcValue(files.substr(4, 8)), obj = crcValue(files.substr(17, 8));
     if (!sav || !obj) return std::nullopt;
     need.savCrc = *sav;
     need.objCrc = *obj;
+    files.remove_prefix(25);
+    if (files.empty()) return need;
+    // The bytes; the replay checks them against their CRCs.
+    constexpr std::string_view savKey = " sav-bytes=", objKey = " obj-bytes=";
+    const std::size_t objAt = files.find(objKey);
+    if (!files.starts_with(savKey) || objAt == std::string_view::npos) return std::nullopt;
+    const auto savBytes = fromBase64(files.substr(savKey.size(), objAt - savKey.size()));
+    const auto objBytes = fromBase64(files.substr(objAt + objKey.size()));
+    if (!savBytes || !objBytes) return std::nullopt;
+    need.carried = true;
+    need.savBytes = *savBytes;
+    need.objBytes = *objBytes;
     return need;
 }
 
@@ -119,6 +134,41 @@ std::string shown(std::string_view body) {
             out += digits[b >> 4];
             out += digits[b & 15];
         }
+    }
+    return out;
+}
+
+constexpr std::string_view base64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string toBase64(std::string_view bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? base64Digits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+// Standard base64 with its padding, nothing else in it.
+std::optional<std::string> fromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        std::uint32_t v = 0;
+        std::size_t pad = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const char c = text[i + k];
+            const std::size_t d = base64Digits.find(c);
+            if (c == '=' && i + 4 == text.size() && k >= 2) {
+                ++pad;
+            } else if (d == std::string_view::npos || pad > 0) {
+                return std::nullopt;
+            }
+            v = v << 6 | (d == std::string_view::npos ? 0u : static_cast<std::uint32_t>(d));
+        }
+        for (std::size_t k = 0; k < 3 - pad; ++k) out += static_cast<char>((v >> (16 - 8 * k)) & 0xFF);
     }
     return out;
 }
@@ -145,7 +195,13 @@ std::string savedGameToken(const SavedGameNeed& need) {
             number += digits[b & 15];
         }
     }
-    return "{saved-game=" + number + " sav=" + hex8(need.savCrc) + " obj=" + hex8(need.objCrc) + "}";
+    std::string token = "{saved-game=" + number + " sav=" + hex8(need.savCrc) + " obj=" + hex8(need.objCrc);
+    if (need.carried)
+        token.append(" sav-bytes=")
+            .append(toBase64(need.savBytes))
+            .append(" obj-bytes=")
+            .append(toBase64(need.objBytes));
+    return token + "}";
 }
 
 std::optional<std::string_view> keyName(KeyValue key) {
@@ -242,7 +298,7 @@ KeyScript parseKeyScript(std::string_view s) {
             }
             if (body.starts_with("saved-game=")) {
                 const auto need = parseSavedGame(body.substr(11));
-                if (!need) return fail("a bad {saved-game=N sav=CRC obj=CRC} in {" + shown(body) + "}");
+                if (!need) return fail("a bad {saved-game=N sav=CRC obj=CRC ...} in {" + shown(body) + "}");
                 out.savedGames.push_back(*need);
                 continue;
             }

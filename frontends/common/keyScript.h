@@ -8,9 +8,12 @@
 // {right*12} repeats a key; {idle} is a poll that finds no key; any other
 // token types its characters. {seed=N} is not a key: it gives the run's
 // random seed, so a recording replays without --seed. Nor is
-// {saved-game=N sav=CRC obj=CRC}: a recording names with it a saved game the
-// run loaded (its number, and the CRC-32 of gameN.sav and gameN.obj in
-// hexadecimal), so that a replay first checks that it has the same pair.
+// {saved-game=N sav=CRC obj=CRC sav-bytes=B64 obj-bytes=B64}: a recording
+// carries with it a saved game the run loaded (its number, the CRC-32 of
+// gameN.sav and gameN.obj in hexadecimal, and both files' bytes in base64),
+// so that a replay puts the pair in place before it starts. Recordings made
+// before the bytes were carried name the pair by its CRCs alone, and the
+// replay checks that its saves directory has it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,6 +28,9 @@ namespace rozed {
 struct SavedGameNeed {
     std::string number;  // what the player typed: the files are game<number>.sav and .obj
     std::uint32_t savCrc = 0, objCrc = 0;
+    // The files themselves, when the recording carries them.
+    bool carried = false;
+    std::string savBytes, objBytes;
     bool operator==(const SavedGameNeed&) const = default;
 };
 
@@ -37,8 +43,9 @@ struct KeyScript {
 
 KeyScript parseKeyScript(std::string_view script);
 
-// The {saved-game=...} token for a need. A number that holds characters
-// other than letters, digits, '.', '-' and '_' has them as %XX.
+// The {saved-game=...} token for a need, with the bytes when it carries
+// them. A number that holds characters other than letters, digits, '.', '-'
+// and '_' has them as %XX.
 std::string savedGameToken(const SavedGameNeed& need);
 
 // The name a script gives a key ("enter", "right", "idle" for no key), if it has one.

@@ -28,14 +28,14 @@ KeyRecorder::~KeyRecorder() {
     if (fd_ >= 0) (void)finish();
 }
 
-ErrorMessage KeyRecorder::open(const std::string& path, std::string_view program) {
+ErrorMessage KeyRecorder::open(const std::string& path, std::string_view program, std::string_view replay) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) return "cannot create the recording " + path + ": " + std::strerror(errno);
     path_ = path;
     struct stat st {};
     seekable_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-    write(std::string(recordingHeaderStart) + std::string(program) +
-          ". Replay it with: rozed-headless --data DIR --keys FILE\n");
+    write(std::string(recordingHeaderStart) + std::string(program) + ". Replay it with: " +
+          std::string(replay.empty() ? "rozed-headless --data DIR --keys FILE" : replay) + "\n");
     lineLength_ = 0;
     return {};
 }
@@ -141,9 +141,7 @@ void KeyRecorder::savedGame(const SavedGameNeed& need) {
     savedGames_.push_back(need);
     endRun();
     if (lineLength_ > 0) write("\n");
-    const SavedGameFiles files = savedGameFiles(need.number);
-    write("# Saved game " + need.number + " was loaded here: a replay needs " + files.hero + " and " + files.objects +
-          " as they were (--saves DIR).\n");
+    write("# Saved game " + need.number + " was loaded here: the recording carries it, for the replay.\n");
     const std::string token = savedGameToken(need);
     write(token);
     lineLength_ = token.size();
@@ -169,28 +167,49 @@ std::optional<KeyValue> RecordingHost::nextKey(const Screen& screen, WaitKind ki
 void RecordingHost::savedGameRead(std::string_view stem, std::string_view savBytes, std::string_view objBytes) {
     std::string_view number = stem;
     if (number.starts_with(savedGamePrefix)) number.remove_prefix(savedGamePrefix.size());
-    recorder_.savedGame({std::string(number), checkOf(savBytes).crc, checkOf(objBytes).crc});
+    recorder_.savedGame({std::string(number), checkOf(savBytes).crc, checkOf(objBytes).crc, true, std::string(savBytes),
+                         std::string(objBytes)});
     inner_.savedGameRead(stem, savBytes, objBytes);
 }
 
-ErrorMessage checkSavedGames(const std::vector<SavedGameNeed>& needs, const std::filesystem::path& savesDir) {
+ErrorMessage provideSavedGames(const std::vector<SavedGameNeed>& needs, const std::filesystem::path& savesDir) {
     std::vector<std::string> seen;
     for (const SavedGameNeed& need : needs) {
-        // A later load of a number already checked read what the game saved there since.
+        // A later load of a number already seen read what the game saved there since.
         if (std::find(seen.begin(), seen.end(), need.number) != seen.end()) continue;
         seen.push_back(need.number);
         const SavedGameFiles files = savedGameFiles(need.number);
         const std::string pair = files.hero + " and " + files.objects;
-        for (const auto& [name, crc] : {std::pair{files.hero, need.savCrc}, std::pair{files.objects, need.objCrc}}) {
+        struct File {
+            const std::string& name;
+            std::uint32_t crc;
+            const std::string& bytes;
+        };
+        const File both[] = {{files.hero, need.savCrc, need.savBytes}, {files.objects, need.objCrc, need.objBytes}};
+        for (const File& f : both)
+            if (need.carried && checkOf(f.bytes).crc != f.crc)
+                return "the recording is damaged: the " + f.name + " it carries does not match its CRC";
+        std::vector<const File*> toWrite;
+        for (const File& f : both) {
+            const std::string path = (savesDir / f.name).string();
             std::string bytes;
-            if (readPlainFile((savesDir / name).string(), maxTextFileBytes, bytes) != FileRead::ok)
+            const FileRead how = readPlainFile(path, maxTextFileBytes, bytes);
+            if (how == FileRead::missing && need.carried) {
+                toWrite.push_back(&f);
+                continue;
+            }
+            if (how != FileRead::ok)
                 return "the recording loads saved game " + need.number + ", but " + savesDir.string() +
-                       " holds no readable " + name + ": give --saves the directory that holds the player's " + pair;
-            if (checkOf(bytes).crc != crc)
-                return "the recording loads saved game " + need.number + ", but " + (savesDir / name).string() +
-                       " is not the file it loaded (another game saved as " + need.number +
-                       "): give --saves the directory that holds the player's " + pair;
+                       " holds no readable " + f.name + ": give --saves the directory that holds the player's " + pair;
+            if (checkOf(bytes).crc != f.crc)
+                return "the recording loads saved game " + need.number + ", but " + path +
+                       " is not the file it loaded (another game saved as " + need.number + "): give --saves " +
+                       (need.carried ? std::string("an empty directory, and the replay puts the recorded one there")
+                                     : "the directory that holds the player's " + pair);
         }
+        for (const File* f : toWrite)
+            if (std::string error = replaceFile((savesDir / f->name).string(), f->bytes, 0600); !error.empty())
+                return error;
     }
     return {};
 }

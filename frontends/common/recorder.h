@@ -22,13 +22,14 @@ public:
     KeyRecorder& operator=(const KeyRecorder&) = delete;
     ~KeyRecorder();
 
-    // Creates (or replaces) the file.
-    ErrorMessage open(const std::string& path, std::string_view program);
+    // Creates (or replaces) the file. Its first line names the program and
+    // how to replay it (`replay`, else the headless driver's usual line).
+    ErrorMessage open(const std::string& path, std::string_view program, std::string_view replay = {});
     void seed(std::uint64_t value);
     void key(std::optional<KeyValue> key);
-    // A saved game the run loaded, named where it was loaded, once asked
-    // to: a replay checks before it starts that its saves directory holds
-    // the same pair.
+    // A saved game the run loaded, carried (its files' bytes) where it was
+    // loaded, once asked to: a replay puts the pair in its saves directory
+    // before it starts, and needs nothing but the recording.
     void nameSavedGames() { namesSavedGames_ = true; }
     void savedGame(const SavedGameNeed& need);
     // Writes what is pending and closes the file; says so if any write failed.
@@ -60,9 +61,13 @@ private:
     std::vector<SavedGameNeed> savedGames_;  // named already
 };
 
-// Whether `savesDir` holds each saved game a recording loaded, as it was:
-// an empty string, else a message naming what is missing or different.
-ErrorMessage checkSavedGames(const std::vector<SavedGameNeed>& needs, const std::filesystem::path& savesDir);
+// Makes `savesDir` hold each saved game a recording loaded, as it was when
+// it was first loaded: a pair the recording carries is written there where
+// it is missing (never over a file that differs: that is refused, and
+// named); a pair named by its CRCs alone (an older recording) must be
+// there already. An empty string, else a message naming what is missing or
+// different.
+ErrorMessage provideSavedGames(const std::vector<SavedGameNeed>& needs, const std::filesystem::path& savesDir);
 
 class RecordingHost : public BlockingHost {
 public:

@@ -193,14 +193,15 @@ int main(int argc, char** argv) {
     KeyScript keys = parseKeyScript(script);
     if (!keys.error.empty()) return complain(program, "the key script " + keys.error, 2);
     if (!seed) seed = keys.seed;
-    // A recording of a game that loaded a saved game replays only with that
-    // saved game: without it the replay would go its own way unseen.
-    if (const ErrorMessage missing = checkSavedGames(keys.savedGames, saves.empty() ? data : saves); !missing.empty())
-        return complain(program, missing);
     for (std::string* path : {&screen, &text, &transcriptFile, &state, &sound, &atlas, &saves, &recordFile})
         *path = absolute(*path);
     if (!saves.empty())
         if (const ErrorMessage error = makePrivateDirectory(saves); !error.empty()) return complain(program, error, 2);
+    // A recording of a game that loaded a saved game replays only with that
+    // saved game (carried in it, or named by it): without it the replay
+    // would go its own way unseen.
+    if (const ErrorMessage missing = provideSavedGames(keys.savedGames, saves.empty() ? data : saves); !missing.empty())
+        return complain(program, missing);
     // The game's files are found through the machine's file places; the
     // driver's working directory is never changed.
     if (std::error_code ec; !fs::is_directory(data, ec) || ::access(data.c_str(), X_OK) != 0)

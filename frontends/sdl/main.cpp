@@ -177,7 +177,12 @@ int main(int argc, char** argv) {
     }
     KeyRecorder recorder;
     if (const auto file = line.value("record")) {
-        if (const ErrorMessage error = recorder.open(*file, "rozed " + std::string(programVersion)); !error.empty())
+        // The replay the player has: the headless driver goes where rozed
+        // goes, and reads the data this run read.
+        const std::string replay =
+            "rozed-headless --data " + data.string() + " --saves EMPTY_DIR --keys " + fs::absolute(*file).string();
+        if (const ErrorMessage error = recorder.open(*file, "rozed " + std::string(programVersion), replay);
+            !error.empty())
             return complain("rozed", error);
         recorder.nameSavedGames();
     }

@@ -18,6 +18,7 @@ namespace rozed {
 namespace {
 using pacing::frameSeconds, pacing::keyQueueDepth, pacing::pollIntervalMs, pacing::pollsBeforeSleeping;
 constexpr auto titleNoteTime = std::chrono::seconds(3);
+constexpr int maxScreenshotsASecond = 1000;
 
 using Clock = std::chrono::steady_clock;
 Clock::time_point after(Clock::time_point start, double seconds) {
@@ -47,6 +48,7 @@ std::optional<std::uint8_t> scanCodeOf(SDL_Keycode key) {
 SdlHost::SdlHost() = default;
 
 SdlHost::~SdlHost() {
+    stopSignals_.stop();
     // The device and the renderer go before SDL does.
     gamepads_.close();
     speaker_.close();
@@ -94,9 +96,17 @@ void SdlHost::queueKey(KeyValue key) {
 // screen itself with --raw-screenshots), beside the saved games; the title
 // bar says where it went, for a player who started the game from a menu.
 void SdlHost::screenshot(const Screen& screen) {
-    char name[64];
+    char stamp[32];
     const std::time_t now = std::time(nullptr);
-    std::strftime(name, sizeof name, "rozed-%Y%m%d-%H%M%S.png", std::localtime(&now));
+    std::strftime(stamp, sizeof stamp, "rozed-%Y%m%d-%H%M%S", std::localtime(&now));
+    // Presses within one second each make a file of their own.
+    std::string name = std::string(stamp) + ".png";
+    std::error_code ec;
+    for (int n = 2; std::filesystem::symlink_status(screenshotDirectory_ / name, ec).type() !=
+                        std::filesystem::file_type::not_found &&
+                    n <= maxScreenshotsASecond;
+         ++n)
+        name = std::string(stamp).append("-").append(std::to_string(n)).append(".png");
     const std::string path = (screenshotDirectory_ / name).string();
     ErrorMessage error;
     if (rawScreenshots_) {
@@ -116,12 +126,25 @@ void SdlHost::screenshot(const Screen& screen) {
     }
     if (!error.empty()) {
         complain("rozed", error);
+        showNote("Screenshot not saved: " + error, "Screenshot not saved");
         return;
     }
     std::fprintf(stderr, "rozed: screenshot saved as %s\n", path.c_str());
-    titleNote_ = "Screenshot saved: " + path;
+    showNote("Screenshot saved: " + path, "Screenshot: " + name);
+}
+
+// The title bar says it; in full screen, where no title bar shows, so does
+// a band over the picture.
+void SdlHost::showNote(const std::string& title, const std::string& band) {
+    titleNote_ = title;
+    bandNote_ = band;
     titleNoteUntil_ = Clock::now() + titleNoteTime;
     showTitle();
+}
+
+std::string SdlHost::bandLine() const {
+    if (fullscreen_ && !bandNote_.empty()) return bandNote_;
+    return gamepads_.banner(SDL_GetTicks64());
 }
 
 void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
@@ -172,8 +195,8 @@ void SdlHost::handle(const SDL_Event& e, const Screen& screen) {
 }
 
 void SdlHost::pumpEvents(const Screen& screen, int waitMs) {
-    // A note in the title bar wakes the wait when its time is up.
-    if (!titleNote_.empty() && waitMs != 0) {
+    // A note in the title bar or the band wakes the wait when its time is up.
+    if ((!titleNote_.empty() || !bandNote_.empty()) && waitMs != 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(titleNoteUntil_ - Clock::now()).count();
         const int noteMs = static_cast<int>(std::max<long long>(1, left));
         if (waitMs < 0 || waitMs > noteMs) waitMs = noteMs;
@@ -185,8 +208,9 @@ void SdlHost::pumpEvents(const Screen& screen, int waitMs) {
     SDL_Event e;
     if (waitMs != 0 && (waitMs < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, waitMs))) handle(e, screen);
     while (SDL_PollEvent(&e)) handle(e, screen);
+    if (stopSignals_.requested()) closeRequested_ = true;
     expireTitleNote();
-    presenter_.setBanner(gamepads_.banner(SDL_GetTicks64()));
+    presenter_.setBanner(bandLine());
     // A held direction repeats only once the game has read every other key.
     if (keys_.empty())
         if (const auto repeat = gamepads_.dueRepeat(SDL_GetTicks64())) queueKey(*repeat);
@@ -224,7 +248,9 @@ std::optional<KeyValue> SdlHost::nextKey(const Screen& screen, WaitKind) {
 // sleep on the event queue, more only when events come meanwhile.
 bool SdlHost::waitUntil(const Screen& screen, Clock::time_point end) {
     for (;;) {
-        if (closing()) return false;
+        // Once the window is closed no wait takes its time: the keys
+        // pressed before the close are read at once, then the run ends.
+        if (closeRequested_) return !closing();
         const double left = std::chrono::duration<double>(end - Clock::now()).count();
         if (left <= 0) break;
         if (left < 0.001) {
@@ -241,6 +267,7 @@ bool SdlHost::waitUntil(const Screen& screen, Clock::time_point end) {
 // on its way is part of its length rather than added to it.
 bool SdlHost::sound(const Screen& screen, double hz, double seconds, double silenceAfter) {
     const auto start = Clock::now();
+    if (closeRequested_) return !closing();
     presentIfChanged(screen);
     if (muted_ || !speakerReady()) return waitUntil(screen, after(start, seconds + silenceAfter));
     return waitUntil(screen, speaker_.queue(hz, seconds, silenceAfter));

@@ -5,8 +5,9 @@
 // into the game's key values. Its event loop answers the game's waits: when
 // the game polls and finds no key it shows the screen and sleeps on the
 // event queue; a timed wait sleeps there until its time is up. Closing the
-// window stops the game at once, wherever it waits, once the keys pressed
-// before the close have been read.
+// window, or SIGTERM, SIGINT or SIGHUP, stops the game at once, wherever it
+// waits, once the keys pressed before have been read (without waiting out
+// the pauses and tones between them).
 #include <SDL.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "sdlGamepad.h"
 #include "sdlPresenter.h"
 #include "settings.h"
+#include "stopSignals.h"
 
 namespace rozed {
 
@@ -65,6 +67,8 @@ private:
     bool initAudioQuietly();
     bool speakerReady();
     void setIcon();
+    void showNote(const std::string& title, const std::string& band);
+    std::string bandLine() const;
     void showTitle();
     void expireTitleNote();
     bool windowIsManaged();
@@ -73,6 +77,7 @@ private:
     void switchFullscreen();
     void toggleMute();
 
+    StopSignals stopSignals_;
     SDL_Window* window_ = nullptr;
     SdlPresenter presenter_;
     SdlSpeaker speaker_;
@@ -83,8 +88,9 @@ private:
 
     bool muted_ = false;
     bool speakerTried_ = false;  // the sound device is opened for the first note
-    // A note in the title bar ("Screenshot saved: ...") until a moment.
-    std::string titleNote_;
+    // A note in the title bar ("Screenshot saved: ...") until a moment, and
+    // its short form for the band shown over the picture in full screen.
+    std::string titleNote_, bandNote_;
     std::chrono::steady_clock::time_point titleNoteUntil_{};
     bool fullscreen_ = false;
     bool coveringByHand_ = false;  // full screen without a window manager

@@ -71,8 +71,12 @@ void SdlPresenter::close() {
 ErrorMessage SdlPresenter::open(SDL_Window* window, bool gpu) {
     window_ = window;
     // A renderer asked for by name is taken as asked; otherwise a GPU's when
-    // there is one, else the scaler writes straight into the window.
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) || gpu) {
+    // there is one, else the scaler writes straight into the window. SDL's
+    // software renderer draws on the CPU into the window's surface, as the
+    // scaler does, and would show that surface through a GL texture: asked
+    // for, it means the window's surface drawn without GL.
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if ((named && SDL_strcasecmp(named, "software") != 0) || (!named && gpu)) {
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, 0);
         if (renderer_) return {};

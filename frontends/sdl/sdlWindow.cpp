@@ -65,6 +65,7 @@ ErrorMessage SdlHost::openVideo() {
         drivers.pop_back();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    stopSignals_.start();
     if (SDL_Init(SDL_INIT_VIDEO) == 0) return {};
     if (haveVariable("SDL_VIDEODRIVER")) return SDL_GetError();
     if (!haveVariable("DISPLAY") && !haveVariable("WAYLAND_DISPLAY"))
@@ -114,8 +115,9 @@ void SdlHost::showTitle() {
 }
 
 void SdlHost::expireTitleNote() {
-    if (titleNote_.empty() || std::chrono::steady_clock::now() < titleNoteUntil_) return;
+    if ((titleNote_.empty() && bandNote_.empty()) || std::chrono::steady_clock::now() < titleNoteUntil_) return;
     titleNote_.clear();
+    bandNote_.clear();
     showTitle();
 }
 
@@ -167,14 +169,19 @@ void SdlHost::switchFullscreen() {
 
 void SdlHost::toggleMute() {
     muted_ = !muted_;
-    showTitle();
+    if (fullscreen_) {
+        // The title bar that says it is hidden.
+        showNote({}, muted_ ? "Sound off (Ctrl+M turns it on)" : "Sound on (Ctrl+M turns it off)");
+    } else {
+        showTitle();
+    }
     settings_.muted = muted_;
     keepSettings();
 }
 
 void SdlHost::keepSettings() {
     if (settingsFile_.empty() || settings_ == keptSettings_) return;
-    saveSettings(settingsFile_, settings_);
+    saveSettings(settingsFile_, keptSettings_, settings_);
     keptSettings_ = settings_;
 }
 

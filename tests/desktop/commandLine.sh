@@ -78,8 +78,9 @@ grep -qF "left $old/game4.sav where it was" <<< "$said" || fail "the game did no
 rm -rf "$work/mover"
 
 # Hostile settings files, each on a dummy display: the game starts at once
-# with the defaults, and says in one line what it ignored (nothing for a
-# byte-order mark, which is skipped).
+# with the defaults (or the lines it can take), and says in one line what it
+# ignored (nothing for a byte-order mark, which is skipped, or for a link to
+# a settings file kept elsewhere, which is followed).
 config=$work/config/rozed-evoruzod
 mkdir -p "$config"
 # settings CASE EXPECTED-LINE [AS...]: starts the game for a second with the
@@ -92,6 +93,9 @@ settings() {
     [ $? -eq 124 ] || fail "$name: the game did not keep running: $err"
     if [ -z "$said" ]; then
         [ -z "$err" ] || fail "$name: said \"$err\""
+    elif [[ $said == line* ]]; then
+        [ "$err" = "rozed: in the settings in $config/settings, $said: that line is passed over, and kept" ] ||
+            fail "$name: said \"$err\""
     else
         [ "$err" = "rozed: ignoring the settings in $config/settings: $said" ] || fail "$name: said \"$err\""
     fi
@@ -106,7 +110,10 @@ settings "a byte-order mark" ""
 printf 'mute = yes\nfullscreen = sometimes\n' > "$config/settings"
 settings "a bad value" 'line 2: `fullscreen` wants yes or no'
 ln -s /etc/passwd "$config/settings"
-settings "a link" "it is a symbolic link"
+settings "a link to another kind of file" "line 1 is not a setting (name = value)"
+printf 'mute = yes\n' > "$work/dotfiles-settings"
+ln -s "$work/dotfiles-settings" "$config/settings"
+settings "a link to a settings file" ""
 mkdir "$config/settings"
 settings "a directory" "it is not a regular file"
 # An unreadable file: root reads any file, so root tries it as nobody.

@@ -36,7 +36,7 @@ share=$prefix/$dataroot
 data=$prefix/$gamedata
 doc=$share/doc/rozed-evoruzod
 
-for f in $bin/rozed $gamedata/data1 $gamedata/title.dat $gamedata/instruct.txt \
+for f in $bin/rozed $bin/rozed-headless $dataroot/man/man6/rozed-headless.6 $gamedata/data1 $gamedata/title.dat $gamedata/instruct.txt \
     $dataroot/applications/$id.desktop $dataroot/metainfo/$id.metainfo.xml $dataroot/man/man6/rozed.6 \
     $dataroot/doc/rozed-evoruzod/copyright $dataroot/doc/rozed-evoruzod/README; do
     [ -f "$prefix/$f" ] || fail "not installed: $f"
