@@ -324,7 +324,7 @@ TEST(Driver, RefusesAHostileKeyFileInOneShortLine) {
         {"an unknown key", "{" + std::string(1 << 20, 'a') + "}", "no key is called {aaaa"},
         {"a seed", "{seed=" + huge + "}", "a bad seed in {seed=9999"},
         {"a repeat count", "{right*" + huge + "}", "a bad repeat count in {right*...}"},
-        {"a saved game", "{saved-game=" + huge + "}", "a bad {saved-game=N sav=CRC obj=CRC} in {saved-game=999"},
+        {"a saved game", "{saved-game=" + huge + "}", "a bad {saved-game=N sav=CRC obj=CRC ...} in {saved-game=999"},
         {"lines in a token", "{no\nsuch\r\nkey}", "no key is called {no\\x0asuch\\x0d\\x0akey}"},
         {"NUL bytes", std::string(1'000'000, '\0'), "holds a NUL byte (at byte 0): a key script is text"},
         {"a NUL in quotes", std::string("{space} 5 \"a\0b\"", 15), "holds a NUL byte (at byte 12)"},
