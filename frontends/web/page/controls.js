@@ -24,7 +24,7 @@
       help: 'go on where the game asks for the space bar (a tap on the picture is Space too)' },
     { value: enter, key: 'Enter', word: '', name: 'Enter', group: 'main', pad: 'B', help: 'end a name, a number or an answer' },
     // The command keys, in play and in a fight: the table the desktop's
-    // controller offers too (frontends/common/commandKeys.h, in figures.js).
+    // controller offers too (src/game/commandKeys.h, in figures.js).
     ...rozedFigures.commandKeys.map((c) => ({
       value: char(c.key), key: c.key.toUpperCase(), word: c.word, group: c.group, help: c.help,
     })),
