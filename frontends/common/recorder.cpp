@@ -34,8 +34,8 @@ ErrorMessage KeyRecorder::open(const std::string& path, std::string_view program
     path_ = path;
     struct stat st {};
     seekable_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
-    write(std::string(recordingHeaderStart) + std::string(program) + ". Replay it with: " +
-          std::string(replay.empty() ? "rozed-headless --data DIR --keys FILE" : replay) + "\n");
+    write(std::string(recordingHeaderStart) + std::string(program) +
+          ". Replay it with: " + std::string(replay.empty() ? "rozed-headless --data DIR --keys FILE" : replay) + "\n");
     lineLength_ = 0;
     return {};
 }
