@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "recorder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +28,7 @@ KeyRecorder::~KeyRecorder() {
 }
 
 ErrorMessage KeyRecorder::open(const std::string& path, std::string_view program, std::string_view replay) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    fd_ = createOutputFile(path, 0666);
     if (fd_ < 0) return "cannot create the recording " + path + ": " + std::strerror(errno);
     path_ = path;
     struct stat st {};

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 // rozed-headless: the game on a virtual clock, driven by a key script, for
 // tests and for anyone replaying a bug. See README.md for the options.
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +18,7 @@
 #include "game/game.h"
 #include "headlessHost.h"
 #include "keyScript.h"
+#include "machine/storage/files.h"
 #include "options.h"
 #include "paths.h"
 #include "pngFile.h"
@@ -64,13 +63,7 @@ constexpr std::string_view program = "rozed-headless";
 
 ErrorMessage writeText(const std::string& path, const std::string& text) {
     if (path.empty()) return {};
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    int error = out ? 0 : errno;
-    if (out) {
-        if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) error = errno;
-        if (std::fclose(out) != 0 && !error) error = errno;
-    }
-    if (error) return "cannot write " + path + ": " + std::strerror(error);
+    if (const int error = writeOutputFile(path, text, 0666)) return "cannot write " + path + ": " + std::strerror(error);
     return {};
 }
 
@@ -83,59 +76,17 @@ constexpr int keyFileSilenceSeconds = 5;
 // they come, and given up once it sends nothing for a while; either is
 // refused once it is past the cap, no more of it read.
 ErrorMessage readKeyFile(const std::string& path, std::string& script) {
-    // Not blocking, so that opening a FIFO with no writer yet returns at once.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return "cannot read the key file " + path;
-    const std::string tooLarge = "the key file " + path + " is larger than " + std::to_string(maxKeyFileBytes >> 20) +
-                                 " MiB; no key script is that long";
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return "cannot read the key file " + path;
+    switch (readStream(path, maxKeyFileBytes, keyFileSilenceSeconds * 1000, script)) {
+        case StreamRead::ok: return {};
+        case StreamRead::tooLarge:
+            return "the key file " + path + " is larger than " + std::to_string(maxKeyFileBytes >> 20) +
+                   " MiB; no key script is that long";
+        case StreamRead::silent:
+            return "the key file " + path + " sent nothing for " + std::to_string(keyFileSilenceSeconds) +
+                   " s: is anything writing to it?";
+        case StreamRead::failed: break;
     }
-    const bool regular = S_ISREG(st.st_mode);
-    if (regular && static_cast<std::uint64_t>(st.st_size) > maxKeyFileBytes) {
-        ::close(fd);
-        return tooLarge;
-    }
-    script.clear();
-    // One byte past the size, to see a file that grew meanwhile.
-    if (regular) script.reserve(static_cast<std::size_t>(st.st_size) + 1);
-    constexpr std::size_t piece = 64 << 10;
-    ErrorMessage error;
-    for (;;) {
-        if (!regular) {
-            // A FIFO whose writer has not come yet is neither readable nor hung up.
-            pollfd ready{fd, POLLIN, 0};
-            const int n = ::poll(&ready, 1, keyFileSilenceSeconds * 1000);
-            if (n < 0 && errno == EINTR) continue;
-            if (n == 0) {
-                error = "the key file " + path + " sent nothing for " + std::to_string(keyFileSilenceSeconds) +
-                        " s: is anything writing to it?";
-                break;
-            }
-        }
-        const std::size_t at = script.size();
-        std::size_t chunk = script.capacity() - at;
-        if (chunk == 0 || (!regular && chunk < piece)) chunk = piece;
-        script.resize(at + chunk);
-        const ssize_t n = ::read(fd, script.data() + at, chunk);
-        const int readError = errno;
-        script.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
-        if (n < 0 && (readError == EINTR || readError == EAGAIN)) continue;
-        if (n < 0) {
-            error = "cannot read the key file " + path;
-            break;
-        }
-        if (script.size() > maxKeyFileBytes) {
-            error = tooLarge;
-            break;
-        }
-        if (n == 0) break;
-    }
-    ::close(fd);
-    if (!error.empty()) script.clear();
-    return error;
+    return "cannot read the key file " + path;
 }
 
 std::string screenText(const Screen& screen) {

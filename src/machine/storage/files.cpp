@@ -2,6 +2,7 @@
 #include "machine/storage/files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,12 +133,77 @@ std::string replaceFile(const std::string& path, std::string_view bytes, mode_t 
     return {};
 }
 
+int createOutputFile(const std::string& path, mode_t mode) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+}
+
 std::string writeWholeFile(const std::string& path, std::string_view bytes, mode_t mode) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    const int fd = createOutputFile(path, mode);
     if (fd < 0) return failure("cannot create", path, errno);
     int error = writeAll(fd, bytes) ? 0 : errno;
     if (::close(fd) != 0 && !error) error = errno;
     return error ? failure("cannot write", path, error) : std::string();
+}
+
+int writeOutputFile(const std::string& path, std::string_view bytes, mode_t mode) {
+    const int fd = createOutputFile(path, mode);
+    if (fd < 0) return errno;
+    int error = writeAll(fd, bytes) ? 0 : errno;
+    if (::close(fd) != 0 && !error) error = errno;
+    return error;
+}
+
+StreamRead readStream(const std::string& path, std::size_t cap, int silenceMs, std::string& out) {
+    out.clear();
+    // Not blocking, so that opening a FIFO with no writer yet returns at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return StreamRead::failed;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return StreamRead::failed;
+    }
+    const bool regular = S_ISREG(st.st_mode);
+    if (regular && static_cast<std::uint64_t>(st.st_size) > cap) {
+        ::close(fd);
+        return StreamRead::tooLarge;
+    }
+    // One byte past the size, to see a file that grew meanwhile.
+    if (regular) out.reserve(static_cast<std::size_t>(st.st_size) + 1);
+    constexpr std::size_t piece = 64 << 10;
+    StreamRead result = StreamRead::ok;
+    for (;;) {
+        if (!regular) {
+            // A FIFO whose writer has not come yet is neither readable nor hung up.
+            pollfd ready{fd, POLLIN, 0};
+            const int n = ::poll(&ready, 1, silenceMs);
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) {
+                result = StreamRead::silent;
+                break;
+            }
+        }
+        const std::size_t at = out.size();
+        std::size_t chunk = out.capacity() - at;
+        if (chunk == 0 || (!regular && chunk < piece)) chunk = piece;
+        out.resize(at + chunk);
+        const ssize_t n = ::read(fd, out.data() + at, chunk);
+        const int readError = errno;
+        out.resize(at + static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n < 0 && (readError == EINTR || readError == EAGAIN)) continue;
+        if (n < 0) {
+            result = StreamRead::failed;
+            break;
+        }
+        if (out.size() > cap) {
+            result = StreamRead::tooLarge;
+            break;
+        }
+        if (n == 0) break;
+    }
+    ::close(fd);
+    if (result != StreamRead::ok) out.clear();
+    return result;
 }
 
 std::string joinPath(std::string_view dir, std::string_view name) {

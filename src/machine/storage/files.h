@@ -50,6 +50,20 @@ std::string replaceFile(const std::string& path, std::string_view bytes, mode_t 
 // wrong ("cannot create PATH: reason", "cannot write PATH: reason"), or an
 // empty string.
 std::string writeWholeFile(const std::string& path, std::string_view bytes, mode_t mode);
+// The same, giving the errno of the step that failed (0: all written), for
+// a program that says it in its own words.
+int writeOutputFile(const std::string& path, std::string_view bytes, mode_t mode);
+// Creates (or truncates) `path` to write to as it goes (a recording): the
+// descriptor, or -1 with errno set. Written with writeAll.
+int createOutputFile(const std::string& path, mode_t mode);
+
+// Reads a file that may also be a pipe or a terminal (a key script): a
+// regular file at its own size, anything else in pieces as they come, and
+// given up once it sends nothing for `silenceMs` (a FIFO nobody writes
+// would be waited on for ever). Refused past `cap`, no more of it read;
+// `out` is empty unless it was read whole.
+enum class StreamRead { ok, failed, tooLarge, silent };
+StreamRead readStream(const std::string& path, std::size_t cap, int silenceMs, std::string& out);
 
 // `dir / name`, as std::filesystem::path joins them on POSIX: a name from
 // the root replaces the directory, and a separator goes between the two
