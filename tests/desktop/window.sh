@@ -108,6 +108,174 @@ fullscreen() {
     finish "$name"
 }
 
+# --- Ending at once: closing the window, SIGTERM, SIGINT and SIGHUP, at
+# moments of the introduction's tones and pauses, each end the program
+# within a bound (the fault was seconds: the wait ran out its time first).
+# A close is asked as a window manager's close button asks it, by a
+# WM_DELETE_WINDOW message from a small helper built here.
+endBoundMs=250
+closer="$work/closeWindow"
+if command -v g++ > /dev/null && pkg-config --exists x11 2> /dev/null; then
+    cat > "$work/closeWindow.cpp" << 'CLOSER'
+// closeWindow WINDOW: asks it to close. closeWindow WINDOW ROWS: a sum of
+// the pixels of its top ROWS, to tell whether something is drawn over them.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdio>
+#include <cstdlib>
+int main(int argc, char** argv) {
+    Display* d = argc >= 2 ? XOpenDisplay(nullptr) : nullptr;
+    if (!d) return 1;
+    const Window w = std::strtoul(argv[1], nullptr, 0);
+    if (argc == 3) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(d, w, &a);
+        const int rows = std::atoi(argv[2]);
+        XImage* image = XGetImage(d, w, 0, 0, a.width, rows, AllPlanes, ZPixmap);
+        if (!image) return 1;
+        unsigned long long sum = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < a.width; ++x) sum = sum * 31 + XGetPixel(image, x, y);
+        std::printf("%llx\n", sum);
+        XDestroyImage(image);
+        XCloseDisplay(d);
+        return 0;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+CLOSER
+    # shellcheck disable=SC2046
+    g++ -O1 -o "$closer" "$work/closeWindow.cpp" $(pkg-config --cflags --libs x11) || closer=""
+else
+    closer=""
+fi
+# The endings and the window's notes each on a display of their own, beside
+# the two groups below: the notes need the keyboard's focus, and the
+# endings open four windows at once.
+(
+    export HOME="$work/home-c"
+    saves="$HOME/.local/share/rozed-evoruzod/saves"
+    mkdir -p "$HOME"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display-c" > /dev/null 2>&1 &
+    server=$!
+    waitFor 20 test -s "$work/display-c" || { echo "FAIL: an Xvfb for c did not start"; exit 1; }
+    export DISPLAY=":$(head -n 1 "$work/display-c")"
+    nowMs() { echo $(($(date +%s%N) / 1000000)); }
+    endings="TERM INT HUP"
+    [ -n "$closer" ] && endings="close $endings" || echo "no g++ or X11 headers: the close is tried by SIGTERM only"
+    figures=""
+    # The four endings side by side, a window each, at each moment.
+    declare -A endingPid endingWindow endingStart
+    for at in 0.5 2 4 6; do
+        for how in $endings; do
+            # A shell's background job ignores SIGINT; the player's terminal does not.
+            env --default-signal=INT "$rozed" --data "$data" --mute 2> "$work/ending-$how.err" &
+            endingPid[$how]=$!
+        done
+        for how in $endings; do
+            endingWindow[$how]=$(timeout 20 xdotool search --sync --all --pid "${endingPid[$how]}" --name "Rozed Evoruzod" |
+                head -1)
+        done
+        sleep "$at"
+        for how in $endings; do
+            endingStart[$how]=$(nowMs)
+            if [ "$how" = close ]; then "$closer" "${endingWindow[$how]}"; else kill -"$how" "${endingPid[$how]}"; fi
+        done
+        for how in $endings; do
+            wait "${endingPid[$how]}"
+            rc=$?
+            took=$(($(nowMs) - endingStart[$how]))
+            figures="$figures $how@${at}s=${took}ms"
+            [ "$rc" -eq 0 ] || fail "$how at $at s: rozed exited $rc: $(cat "$work/ending-$how.err")"
+            [ "$took" -le "$endBoundMs" ] || fail "$how at $at s into the introduction: the program took $took ms to end"
+        done
+    done
+    echo "from the close or the signal to the exit:$figures"
+    # A SIGHUP right after the Enter of a save: the save finishes, then the program ends.
+    rm -f "$saves"/game6.*
+    start "hang-up during a save" --mute
+    send space 3 H e r o Return 2 6 Return
+    kill -HUP "$pid"
+    finish "hang-up during a save"
+    [ -f "$saves/game6.sav" ] && [ -f "$saves/game6.obj" ] || fail "hang-up: the save was lost to the signal"
+    # Keys typed during the introduction, then a close: the keys are read
+    # without the pauses between them, and the program ends at once.
+    start "keys then a close" --mute
+    sleep 0.5
+    send space 3 H e r o
+    started=$(nowMs)
+    kill -TERM "$pid"
+    finish "keys then a close"
+    took=$(($(nowMs) - started))
+    [ "$took" -le "$endBoundMs" ] || fail "keys waiting at a close: the program took $took ms to end"
+    # --- end of the block on ending at once
+    kill "$server"
+    exit $((failures > 0))
+) &
+ends=$!
+(
+    export HOME="$work/home-d"
+    saves="$HOME/.local/share/rozed-evoruzod/saves"
+    mkdir -p "$HOME"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display-d" > /dev/null 2>&1 &
+    server=$!
+    waitFor 20 test -s "$work/display-d" || { echo "FAIL: an Xvfb for d did not start"; exit 1; }
+    export DISPLAY=":$(head -n 1 "$work/display-d")"
+    # --- The window's notes: three F12 presses within a second make three
+    # files; in full screen, where no title bar shows, F12 and Ctrl+M say so on
+    # a band over the picture, which stays out of the screenshot.
+    rm -f "$saves"/rozed-*.png "$HOME/.config/rozed-evoruzod/settings"
+    start "the window's notes" --raw-screenshots --mute
+    # The question after a save: a screen that keeps still (the title moves,
+    # and in the land a monster may come).
+    send space 3 H e r o Return 2 5 Return
+    for _ in $(seq 100); do [ -f "$saves/game5.obj" ] && break; sleep 0.2; done
+    sleep 1
+    send F12 F12 F12
+    sleep 0.5
+    [ "$(ls "$saves"/rozed-*.png 2> /dev/null | wc -l)" -eq 3 ] ||
+        fail "three F12 presses made $(ls "$saves"/rozed-*.png 2> /dev/null | wc -l) screenshots, not three"
+    if [ -n "$closer" ]; then
+        band() { "$closer" "$window" 60; }
+        sleep 3  # the notes of those screenshots pass
+        send F11
+        sleep 1
+        still=$(band)
+        send ctrl+m
+        sleep 0.3
+        [ "$(band)" != "$still" ] || fail "in full screen Ctrl+M showed nothing over the picture"
+        rm -f "$saves"/rozed-*.png
+        send F12
+        sleep 0.3
+        shot=$(ls "$saves"/rozed-*.png 2> /dev/null | head -n 1)
+        # The screenshot is the game's screen: the same with the band as after it.
+        sleep 3.5
+        [ "$(band)" = "$still" ] || fail "in full screen the band was still over the picture after three seconds"
+        send F12
+        sleep 0.3
+        later=$(ls "$saves"/rozed-*.png 2> /dev/null | grep -vxF "$shot" | head -n 1)
+        [ -n "$shot" ] && [ -n "$later" ] && cmp -s "$shot" "$later" ||
+            fail "the band over the picture reached the screenshot ($shot, $later)"
+    else
+        echo "no g++ or X11 headers: the band over the picture is not looked at"
+    fi
+    kill -TERM "$pid"
+    finish "the window's notes"
+    rm -f "$saves"/rozed-*.png "$HOME/.config/rozed-evoruzod/settings"
+    # --- end of the block on the window's notes
+    kill "$server"
+    exit $((failures > 0))
+) &
+notes=$!
+
 # Two groups of windows side by side, each waiting through the title's
 # music on its own: the recorded games on this display, and the rest, in a
 # home of their own, on a second Xvfb (two windows on one display would take
@@ -227,150 +395,9 @@ recorded=$!
 others=$!
 wait "$recorded" || failures=$((failures + 1))
 wait "$others" || failures=$((failures + 1))
+wait "$ends" || failures=$((failures + 1))
+wait "$notes" || failures=$((failures + 1))
 
-# Then, on this display alone: the endings and the window's notes (the
-# notes need the keyboard's focus, the endings four windows at once).
-# --- Ending at once: closing the window, SIGTERM, SIGINT and SIGHUP, at
-# moments of the introduction's tones and pauses, each end the program
-# within a bound (the fault was seconds: the wait ran out its time first).
-# A close is asked as a window manager's close button asks it, by a
-# WM_DELETE_WINDOW message from a small helper built here.
-endBoundMs=250
-closer="$work/closeWindow"
-if command -v g++ > /dev/null && pkg-config --exists x11 2> /dev/null; then
-    cat > "$work/closeWindow.cpp" << 'CLOSER'
-// closeWindow WINDOW: asks it to close. closeWindow WINDOW ROWS: a sum of
-// the pixels of its top ROWS, to tell whether something is drawn over them.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <cstdio>
-#include <cstdlib>
-int main(int argc, char** argv) {
-    Display* d = argc >= 2 ? XOpenDisplay(nullptr) : nullptr;
-    if (!d) return 1;
-    const Window w = std::strtoul(argv[1], nullptr, 0);
-    if (argc == 3) {
-        XWindowAttributes a{};
-        XGetWindowAttributes(d, w, &a);
-        const int rows = std::atoi(argv[2]);
-        XImage* image = XGetImage(d, w, 0, 0, a.width, rows, AllPlanes, ZPixmap);
-        if (!image) return 1;
-        unsigned long long sum = 0;
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < a.width; ++x) sum = sum * 31 + XGetPixel(image, x, y);
-        std::printf("%llx\n", sum);
-        XDestroyImage(image);
-        XCloseDisplay(d);
-        return 0;
-    }
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    XSendEvent(d, w, False, NoEventMask, &e);
-    XSync(d, False);
-    XCloseDisplay(d);
-}
-CLOSER
-    # shellcheck disable=SC2046
-    g++ -O1 -o "$closer" "$work/closeWindow.cpp" $(pkg-config --cflags --libs x11) || closer=""
-else
-    closer=""
-fi
-nowMs() { echo $(($(date +%s%N) / 1000000)); }
-endings="TERM INT HUP"
-[ -n "$closer" ] && endings="close $endings" || echo "no g++ or X11 headers: the close is tried by SIGTERM only"
-figures=""
-# The four endings side by side, a window each, at each moment.
-declare -A endingPid endingWindow endingStart
-for at in 0.5 2 4 6; do
-    for how in $endings; do
-        # A shell's background job ignores SIGINT; the player's terminal does not.
-        env --default-signal=INT "$rozed" --data "$data" --mute 2> "$work/ending-$how.err" &
-        endingPid[$how]=$!
-    done
-    for how in $endings; do
-        endingWindow[$how]=$(timeout 20 xdotool search --sync --all --pid "${endingPid[$how]}" --name "Rozed Evoruzod" |
-            head -1)
-    done
-    sleep "$at"
-    for how in $endings; do
-        endingStart[$how]=$(nowMs)
-        if [ "$how" = close ]; then "$closer" "${endingWindow[$how]}"; else kill -"$how" "${endingPid[$how]}"; fi
-    done
-    for how in $endings; do
-        wait "${endingPid[$how]}"
-        rc=$?
-        took=$(($(nowMs) - endingStart[$how]))
-        figures="$figures $how@${at}s=${took}ms"
-        [ "$rc" -eq 0 ] || fail "$how at $at s: rozed exited $rc: $(cat "$work/ending-$how.err")"
-        [ "$took" -le "$endBoundMs" ] || fail "$how at $at s into the introduction: the program took $took ms to end"
-    done
-done
-echo "from the close or the signal to the exit:$figures"
-# A SIGHUP right after the Enter of a save: the save finishes, then the program ends.
-rm -f "$saves"/game6.*
-start "hang-up during a save" --mute
-send space 3 H e r o Return 2 6 Return
-kill -HUP "$pid"
-finish "hang-up during a save"
-[ -f "$saves/game6.sav" ] && [ -f "$saves/game6.obj" ] || fail "hang-up: the save was lost to the signal"
-# Keys typed during the introduction, then a close: the keys are read
-# without the pauses between them, and the program ends at once.
-start "keys then a close" --mute
-sleep 0.5
-send space 3 H e r o
-started=$(nowMs)
-kill -TERM "$pid"
-finish "keys then a close"
-took=$(($(nowMs) - started))
-[ "$took" -le "$endBoundMs" ] || fail "keys waiting at a close: the program took $took ms to end"
-# --- end of the block on ending at once
-
-# --- The window's notes: three F12 presses within a second make three
-# files; in full screen, where no title bar shows, F12 and Ctrl+M say so on
-# a band over the picture, which stays out of the screenshot.
-rm -f "$saves"/rozed-*.png "$HOME/.config/rozed-evoruzod/settings"
-start "the window's notes" --raw-screenshots --mute
-# The question after a save: a screen that keeps still (the title moves,
-# and in the land a monster may come).
-send space 3 H e r o Return 2 5 Return
-for _ in $(seq 100); do [ -f "$saves/game5.obj" ] && break; sleep 0.2; done
-sleep 1
-send F12 F12 F12
-sleep 0.5
-[ "$(ls "$saves"/rozed-*.png 2> /dev/null | wc -l)" -eq 3 ] ||
-    fail "three F12 presses made $(ls "$saves"/rozed-*.png 2> /dev/null | wc -l) screenshots, not three"
-if [ -n "$closer" ]; then
-    band() { "$closer" "$window" 60; }
-    sleep 3  # the notes of those screenshots pass
-    send F11
-    sleep 1
-    still=$(band)
-    send ctrl+m
-    sleep 0.3
-    [ "$(band)" != "$still" ] || fail "in full screen Ctrl+M showed nothing over the picture"
-    rm -f "$saves"/rozed-*.png
-    send F12
-    sleep 0.3
-    shot=$(ls "$saves"/rozed-*.png 2> /dev/null | head -n 1)
-    # The screenshot is the game's screen: the same with the band as after it.
-    sleep 3.5
-    [ "$(band)" = "$still" ] || fail "in full screen the band was still over the picture after three seconds"
-    send F12
-    sleep 0.3
-    later=$(ls "$saves"/rozed-*.png 2> /dev/null | grep -vxF "$shot" | head -n 1)
-    [ -n "$shot" ] && [ -n "$later" ] && cmp -s "$shot" "$later" ||
-        fail "the band over the picture reached the screenshot ($shot, $later)"
-else
-    echo "no g++ or X11 headers: the band over the picture is not looked at"
-fi
-kill -TERM "$pid"
-finish "the window's notes"
-rm -f "$saves"/rozed-*.png "$HOME/.config/rozed-evoruzod/settings"
-# --- end of the block on the window's notes
 
 exit $((failures > 0))
 INSIDE
