@@ -63,7 +63,8 @@ constexpr std::string_view program = "rozed-headless";
 
 ErrorMessage writeText(const std::string& path, const std::string& text) {
     if (path.empty()) return {};
-    if (const int error = writeOutputFile(path, text, 0666)) return "cannot write " + path + ": " + std::strerror(error);
+    if (const int error = writeOutputFile(path, text, 0666))
+        return "cannot write " + path + ": " + std::strerror(error);
     return {};
 }
 
