@@ -143,7 +143,8 @@ std::vector<std::string> answers(const Session& run) {
 using Answers = std::vector<std::string>;
 
 TEST(Choices, EachPromptOffersExactlyItsAnswers) {
-    Session run(ROZED_DATA_DIR, 1);
+    const DataCopy data;  // it saves a game
+    Session run(data.path(), 1);
     keys(run, "{space}");
     EXPECT_EQ(run.wait().kind, WaitKind::menu);
     EXPECT_EQ(answers(run), (Answers{"1 Introduction", "2 Instructions", "3 Enter Realm", "4 Load previous game",

@@ -19,8 +19,17 @@ class DataCopy {
 public:
     // A fresh name each time (mkdtemp): a copy a killed test left behind
     // under a name a later one would take can never be in its way.
+    // Only the game's own files: tests that play in the data directory save
+    // there too, and a save's files come and go while other tests copy it.
     DataCopy() : dir_(freshDirectory()) {
-        std::filesystem::copy(ROZED_DATA_DIR, dir_, std::filesystem::copy_options::recursive);
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::directory_iterator(ROZED_DATA_DIR)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("game") || name.starts_with("saves.lock")) continue;
+            std::error_code ec;
+            fs::copy(entry.path(), dir_ / name, fs::copy_options::recursive, ec);
+            if (ec && ec != std::errc::no_such_file_or_directory) throw fs::filesystem_error("cannot copy", ec);
+        }
     }
     ~DataCopy() {
         std::error_code ec;
