@@ -48,12 +48,18 @@ export function savedFiles(dir) {
 export function sameScreen(page, expected, what) {
   expect(page.width === expected.width && page.height === expected.height,
     `${what}: the page shows ${page.width}x${page.height}, the driver ${expected.width}x${expected.height}`);
-  for (let i = 0; i < expected.rgba.length; i++) {
-    if (page.rgba[i] !== expected.rgba[i]) {
-      const p = i >> 2;
-      throw new Error(`${what}: pixel (${p % expected.width}, ${Math.floor(p / expected.width)}) differs`);
-    }
+  // Every differing pixel is counted, and where they lie, to tell a moved
+  // figure from a stray pixel.
+  let count = 0, first = null, x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
+  for (let i = 0; i < expected.rgba.length; i += 4) {
+    if (page.rgba[i] === expected.rgba[i] && page.rgba[i + 1] === expected.rgba[i + 1] &&
+        page.rgba[i + 2] === expected.rgba[i + 2] && page.rgba[i + 3] === expected.rgba[i + 3]) continue;
+    const x = (i >> 2) % expected.width, y = Math.floor((i >> 2) / expected.width);
+    if (!first) first = `(${x}, ${y})`;
+    ++count;
+    x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
   }
+  if (count) throw new Error(`${what}: pixel ${first} differs, and ${count} in all, within (${x0}, ${y0})-(${x1}, ${y1})`);
 }
 
 export async function screenOf(page) {

@@ -201,7 +201,9 @@ export async function playerTests(base) {
     await context.close();
   });
 
-  add('a gamepad walks, presses Space, and a command through the highlight', async () => {
+  // Its presses are held for a time shorter than a held key's first repeat,
+  // which a page starved of frames by its neighbours may overrun: timed.
+  addTimed('a gamepad walks, presses Space, and a command through the highlight', async () => {
     // One standard pad, its buttons and stick set by the test.
     const { context, page } = await desktopPage(browser, `${base}?seed=7`, () => {
       const pad = { id: 'Test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
