@@ -55,7 +55,6 @@ public:
 
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
-    Host& host() { return host_; }
 
     // Modes and colours
     void setGraphicsMode();

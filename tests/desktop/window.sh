@@ -55,6 +55,17 @@ start() {
     [ -n "$window" ] || fail "$name: no window appeared"
 }
 # send KEYS...: to the window, then a round trip so that the server has them before we go on.
+# A home and an Xvfb display of this group's own (their name NAME), so that
+# groups of windows play side by side without taking each other's focus.
+ownDisplay() {
+    export HOME="$work/home-$1"
+    saves="$HOME/.local/share/rozed-evoruzod/saves"
+    mkdir -p "$HOME"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display-$1" > /dev/null 2>&1 &
+    server=$!
+    waitFor 20 test -s "$work/display-$1" || { echo "FAIL: an Xvfb for group $1 did not start"; return 1; }
+    export DISPLAY=":$(head -n 1 "$work/display-$1")"
+}
 send() { xdotool key --window "$window" --delay 30 "$@" getmouselocation > /dev/null; }
 finish() {
     local name=$1
@@ -161,13 +172,7 @@ fi
 # the two groups below: the notes need the keyboard's focus, and the
 # endings open four windows at once.
 (
-    export HOME="$work/home-c"
-    saves="$HOME/.local/share/rozed-evoruzod/saves"
-    mkdir -p "$HOME"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display-c" > /dev/null 2>&1 &
-    server=$!
-    waitFor 20 test -s "$work/display-c" || { echo "FAIL: an Xvfb for c did not start"; exit 1; }
-    export DISPLAY=":$(head -n 1 "$work/display-c")"
+    ownDisplay c || exit 1
     nowMs() { echo $(($(date +%s%N) / 1000000)); }
     endings="TERM INT HUP"
     [ -n "$closer" ] && endings="close $endings" || echo "no g++ or X11 headers: the close is tried by SIGTERM only"
@@ -222,13 +227,7 @@ fi
 ) &
 ends=$!
 (
-    export HOME="$work/home-d"
-    saves="$HOME/.local/share/rozed-evoruzod/saves"
-    mkdir -p "$HOME"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display-d" > /dev/null 2>&1 &
-    server=$!
-    waitFor 20 test -s "$work/display-d" || { echo "FAIL: an Xvfb for d did not start"; exit 1; }
-    export DISPLAY=":$(head -n 1 "$work/display-d")"
+    ownDisplay d || exit 1
     # --- The window's notes: three F12 presses within a second make three
     # files; in full screen, where no title bar shows, F12 and Ctrl+M say so on
     # a band over the picture, which stays out of the screenshot.
@@ -299,13 +298,7 @@ notes=$!
 ) &
 recorded=$!
 (
-    export HOME="$work/home-b"
-    saves="$HOME/.local/share/rozed-evoruzod/saves"
-    mkdir -p "$HOME"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3> "$work/display-b" > /dev/null 2>&1 &
-    server=$!
-    waitFor 20 test -s "$work/display-b" || { echo "FAIL: a second Xvfb did not start"; exit 1; }
-    export DISPLAY=":$(head -n 1 "$work/display-b")"
+    ownDisplay b || exit 1
     # A close right after the Enter of a save: the save finishes, then the program ends.
     start closing
     send space 3 H e r o Return 2 8 Return
